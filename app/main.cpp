@@ -1,10 +1,22 @@
-#include <QApplication>
-#include <QMainWindow>
+// PTarvol: the program's entry point.
+#include <exception>
+#include <memory>
+
+#include "app/about_window.h"
+#include "app/application.h"
+#include "app/main_window.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Tarvol v.1.0");
-  window.show();
-  return QApplication::exec();
+  tarvol::Application app(argc, argv);
+  try {
+    tarvol::Application::setApplicationDisplayName("Tarvol v.1.0");
+    auto tarvolWindow = std::make_unique<tarvol::TTTarvol>();
+    auto form1 = std::make_unique<tarvol::TForm1>();
+    tarvolWindow->SetForm1(form1.get());
+    tarvolWindow->show();
+    return tarvol::Application::exec();
+  } catch (const std::exception& e) {
+    tarvol::Application::ShowException(e.what());
+    return 0;
+  }
 }

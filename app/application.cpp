@@ -1,0 +1,30 @@
+#include "app/application.h"
+
+#include <exception>
+
+#include <QMessageBox>
+
+#include "app/fonts.h"
+
+namespace tarvol {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Tarvol");
+  setApplicationVersion("1.0.0.0");
+  InstallFontSubstitutes();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+    return false;
+  }
+}
+
+void Application::ShowException(const char* what) {
+  QMessageBox::critical(nullptr, "Tarvol v.1.0", QString::fromUtf8(what));
+}
+
+}  // namespace tarvol

@@ -1,0 +1,44 @@
+#include "app/field_view.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tarvol {
+
+FieldView::FieldView(const render::Field& field, QWidget* parent)
+    : QWidget(parent),
+      // Read-only and shared: the view never copies the field's pixels.
+      image_(reinterpret_cast<const uchar*>(field.Data()), render::kFieldSize, render::kFieldSize,
+             render::Field::BytesPerLine(), QImage::Format_RGB32) {
+  setFixedSize(render::kFieldSize, render::kFieldSize);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FieldView::RepaintDirty(render::Field& field) {
+  const render::Rect dirty = field.TakeDirty();
+  if (!dirty.Empty()) update(dirty.x, dirty.y, dirty.width, dirty.height);
+}
+
+void FieldView::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  // No smoothing: under a scale factor every pixel stays a sharp square.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(event->rect(), image_, event->rect());
+}
+
+void FieldView::mouseMoveEvent(QMouseEvent* event) {
+  // The pixel under the pointer, also when a scale factor makes positions
+  // fractional; while a button is held they may be negative or beyond 160.
+  const QPointF pos = event->position();
+  if (onMove) onMove(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
+}
+
+void FieldView::mousePressEvent(QMouseEvent*) {
+  if (onPress) onPress();
+}
+
+}  // namespace tarvol

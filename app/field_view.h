@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "render/field.h"
+
+namespace tarvol {
+
+// Shows a field's picture at 1:1, straight from the buffer that render/
+// draws into, and reports the mouse in the picture's own pixels.
+class FieldView : public QWidget {
+  Q_OBJECT
+
+ public:
+  FieldView(const render::Field& field, QWidget* parent);
+
+  // Repaints what the game drew since the last call.
+  void RepaintDirty(render::Field& field);
+
+  std::function<void(int x, int y)> onMove;
+  std::function<void()> onPress;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QImage image_;
+};
+
+}  // namespace tarvol

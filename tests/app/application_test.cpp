@@ -1,0 +1,70 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "tests/app/event_loop.h"
+
+namespace tarvol {
+namespace {
+
+class ThrowingObject : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("injected fault");
+    return QObject::event(event);
+  }
+};
+
+struct Injection {
+  const char* name;  // of the test case
+  void (*inject)(QObject& context, ThrowingObject& target);
+};
+
+const Injection kInjections[] = {
+    {"EventHandler", [](QObject&, ThrowingObject& target) {
+       QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+     }},
+    {"TimerTick", [](QObject& context, ThrowingObject&) {
+       QTimer::singleShot(0, &context, [] { throw std::runtime_error("injected fault"); });
+     }},
+};
+
+void PrintTo(const Injection& injection, std::ostream* os) { *os << injection.name; }
+
+class ExceptionBox : public ::testing::TestWithParam<Injection> {};
+
+TEST_P(ExceptionBox, ShowsTheFaultAndTheLoopGoesOn) {
+  QObject context;
+  ThrowingObject target;
+  QString shownTitle;
+  QString shownText;
+  // Closes the box once it is up, then asks the loop for one more event.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shownTitle = box->windowTitle();
+    shownText = box->text();
+    box->close();
+    closer.stop();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(42); });
+  });
+  closer.start(5);
+  GetParam().inject(context, target);
+
+  EXPECT_EQ(RunEventLoop(), 42);
+  EXPECT_EQ(shownTitle, "Tarvol v.1.0");
+  EXPECT_EQ(shownText, "injected fault");
+}
+
+INSTANTIATE_TEST_SUITE_P(From, ExceptionBox, ::testing::ValuesIn(kInjections),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace tarvol

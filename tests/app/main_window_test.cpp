@@ -1,0 +1,360 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/about_window.h"
+#include "app/bevel_panel.h"
+#include "app/field_view.h"
+#include "render/tile.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/qstring_printer.h"
+
+namespace tarvol {
+namespace {
+
+constexpr int kClientWidth = 541;
+constexpr int kClientHeight = 285;
+
+const QColor kWhite(255, 255, 255);
+const QColor kShadow(128, 128, 128);
+const QColor kSkyBlue(166, 202, 240);
+const QColor kYellow(255, 255, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.show();
+    QApplication::processEvents();
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    T* control = window.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  QString Caption(const char* name) { return Control<BevelPanel>(name)->Caption(); }
+  QString Text(const char* name) { return Control<QLabel>(name)->text(); }
+  int MenuHeight() { return window.menuBar()->height(); }
+
+  // Top-left of a control in the client area, the area under the menu bar.
+  QPoint ClientPos(const QWidget* control) { return control->mapTo(&window, QPoint(0, 0)) - QPoint(0, MenuHeight()); }
+
+  void Move(const char* field, QPoint pos) {
+    QWidget* view = Control(field);
+    QMouseEvent event(QEvent::MouseMove, pos, view->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  void Press(const char* field, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* view = Control(field);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(80, 80), view->mapToGlobal(QPointF(80, 80)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  // Moves onto the middle of a cell, then clicks.
+  void ClickCell(const char* field, int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+    Move(field, {(col - 1) * 16 + 8, (row - 1) * 16 + 8});
+    Press(field, button);
+  }
+  void Trigger(const char* action) { Control<QAction>(action)->trigger(); }
+
+  TTTarvol window;
+};
+
+struct Placement {
+  const char* name;
+  const char* parent;  // "" for the window's client area
+  QRect geometry;
+};
+
+TEST_F(MainWindow, EveryControlSitsWhereTheLayoutPutsIt) {
+  const Placement layout[] = {
+      {"SB", "", {0, 266, 541, 19}},          {"Panel1", "", {0, 0, 541, 266}},
+      {"P1", "Panel1", {16, 24, 169, 193}},   {"Name1", "P1", {4, 4, 161, 24}},
+      {"IPole1", "P1", {4, 28, 161, 161}},    {"P2", "Panel1", {344, 24, 169, 193}},
+      {"Name2", "P2", {4, 4, 161, 24}},       {"IPole2", "P2", {4, 28, 161, 161}},
+      {"Panel2", "Panel1", {200, 24, 129, 114}}, {"Panel3", "Panel2", {2, 2, 125, 55}},
+      {"Label1", "Panel3", {2, 2, 121, 24}},  {"Schet", "Panel3", {2, 26, 121, 27}},
+      {"Panel4", "Panel2", {2, 57, 125, 32}}, {"ss", "Panel2", {2, 89, 125, 23}},
+      {"Info", "Panel1", {10, 222, 521, 34}},
+  };
+  for (const Placement& p : layout) {
+    SCOPED_TRACE(p.name);
+    QWidget* control = Control(p.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isVisible());
+    if (*p.parent == '\0') {
+      EXPECT_EQ(QRect(ClientPos(control), control->size()), p.geometry);
+    } else {
+      EXPECT_EQ(control->parentWidget()->objectName(), p.parent);
+      EXPECT_EQ(control->geometry(), p.geometry);
+    }
+  }
+}
+
+TEST_F(MainWindow, IsAFixedWindowWithTheClientAreaUnderTheMenuBarCentredOnTheScreen) {
+  EXPECT_EQ(window.windowTitle(), "Tarvol v.1.0");
+  EXPECT_EQ(window.menuBar()->geometry(), QRect(0, 0, kClientWidth, MenuHeight()));
+  EXPECT_EQ(window.size(), QSize(kClientWidth, MenuHeight() + kClientHeight));
+  EXPECT_EQ(window.minimumSize(), window.size());
+  EXPECT_EQ(window.maximumSize(), window.size());
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  // Where the window itself was put; a frame, if the system adds one, is its own.
+  const QRect placed(window.pos(), window.size());
+  const QRect screen = window.screen()->geometry();
+  EXPECT_NEAR(placed.x() + placed.width() / 2.0, screen.x() + screen.width() / 2.0, 1.0);
+  EXPECT_NEAR(placed.y() + placed.height() / 2.0, screen.y() + screen.height() / 2.0, 1.0);
+}
+
+TEST_F(MainWindow, PaintsTheColoursAndBevelsOfTheLayout) {
+  struct Probe {
+    const char* what;
+    QPoint client;
+    QColor colour;
+  };
+  const Probe probes[] = {
+      {"Panel1 raised, top left", {0, 0}, kWhite},
+      {"Panel1 raised, bottom right", {540, 265}, kShadow},
+      {"Panel1 raised, top right corner", {540, 0}, kShadow},
+      {"Panel1 lowered inner bevel, top left", {5, 5}, kShadow},
+      {"Panel1 lowered inner bevel, bottom right", {535, 260}, kWhite},
+      {"Panel1 face", {12, 12}, kSkyBlue},
+      {"Panel1 between the frames", {190, 100}, kSkyBlue},
+      {"Panel1 under the score block", {260, 180}, kSkyBlue},
+      {"Name1 face", {22, 30}, kYellow},
+      {"Name2 face", {350, 30}, kRed},
+      {"Panel3 raised", {202, 26}, kWhite},
+      {"Schet background", {205, 77}, kBlue},
+      {"Panel4 face", {204, 83}, kYellow},
+      {"Panel4 has no inner bevel", {203, 82}, kYellow},
+      {"ss background", {203, 134}, kYellow},
+      {"Info raised outer bevel", {10, 222}, kWhite},
+      {"Info lowered inner bevel", {11, 223}, kShadow},
+      {"Info face", {13, 226}, kWhite},
+      {"IPole1 grid", {20, 52}, kWhite},
+      {"IPole1 water", {21, 53}, kBlue},
+      {"IPole2 grid", {348 + 160, 52 + 160}, kWhite},
+      {"IPole2 water", {348 + 159, 52 + 159}, kBlue},
+  };
+  const QImage shot = window.grab().toImage();
+  for (const Probe& p : probes) {
+    EXPECT_EQ(shot.pixelColor(p.client + QPoint(0, MenuHeight())), p.colour) << p.what;
+  }
+}
+
+TEST_F(MainWindow, FontsStandInForTheLayoutFontsAtTheirPixelHeights) {
+  struct Expected {
+    const char* control;
+    const char* family;
+    int pixels;
+    bool bold;
+  };
+  const Expected fonts[] = {
+      {"Name1", "URW Bookman", 16, true},  {"Name2", "URW Bookman", 16, true},
+      {"Label1", "URW Bookman", 21, true}, {"Schet", "Comic Neue", 16, true},
+      {"Panel4", "Comic Neue", 19, false}, {"ss", "Comic Neue", 16, true},
+      {"Info", "P052", 16, true},          {"SB2", "Liberation Sans", 11, false},
+  };
+  for (const Expected& e : fonts) {
+    SCOPED_TRACE(e.control);
+    const QFontInfo info(Control(e.control)->font());
+    // Fontconfig may name the foundry too: "P052 [urw]".
+    EXPECT_EQ(info.family().section(" [", 0, 0), e.family);
+    EXPECT_EQ(info.pixelSize(), e.pixels);
+    EXPECT_EQ(info.bold(), e.bold);
+  }
+}
+
+TEST_F(MainWindow, MenuHasGameWithNewAndExitAndReferenceOnTheBar) {
+  const QList<QAction*> bar = window.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 2);
+  EXPECT_EQ(bar[0]->text(), "Game");
+  ASSERT_NE(bar[0]->menu(), nullptr);
+  EXPECT_EQ(bar[1]->text(), "Reference");
+  EXPECT_EQ(bar[1], Control<QAction>("NHelp"));
+  EXPECT_EQ(bar[1]->menu(), nullptr);
+
+  const QList<QAction*> game = bar[0]->menu()->actions();
+  ASSERT_EQ(game.size(), 3);
+  EXPECT_EQ(game[0], Control<QAction>("NNew"));
+  EXPECT_EQ(game[0]->text(), "New");
+  EXPECT_TRUE(game[1]->isSeparator());
+  EXPECT_EQ(game[2], Control<QAction>("N2"));
+  EXPECT_EQ(game[2]->text(), "Exit");
+
+  for (QAction* action : {bar[0], bar[1], game[0], game[2]}) {
+    EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+  }
+}
+
+TEST_F(MainWindow, StatusBarHasThreeCentredPanelsOfFixedWidths) {
+  const QRect expected[] = {{0, 2, 50, 17}, {50, 2, 50, 17}, {100, 2, 300, 17}};
+  for (int i = 0; i < 3; ++i) {
+    const auto* panel = window.findChild<BevelPanel*>(QStringLiteral("SB%1").arg(i));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget()->objectName(), "SB");
+    EXPECT_EQ(panel->geometry(), expected[i]);
+  }
+  EXPECT_EQ(Caption("SB2"), "Tarvol developers");
+}
+
+TEST_F(MainWindow, StartsIdleWithTheScoreShownAndTheTimersStopped) {
+  EXPECT_EQ(Caption("Name1"), "People");
+  EXPECT_EQ(Caption("Name2"), "Computer");
+  EXPECT_EQ(Text("Label1"), "ACCOUNT");
+  EXPECT_EQ(Caption("Panel4"), "Ships");
+  EXPECT_EQ(Text("Schet"), "0 : 0");
+  EXPECT_EQ(Text("ss"), "0 : 0");
+  EXPECT_EQ(Caption("Info"), "");
+  EXPECT_EQ(Caption("SB0"), "");
+  EXPECT_EQ(Caption("SB1"), "");
+  for (const char* name : {"Label1", "Schet", "ss"}) {
+    EXPECT_EQ(Control<QLabel>(name)->alignment(), Qt::AlignHCenter | Qt::AlignTop) << name;
+  }
+
+  struct TimerCase {
+    const char* name;
+    int interval;
+  };
+  for (const TimerCase& t : {TimerCase{"T1", 300}, TimerCase{"T2", 200}}) {
+    const auto* timer = window.findChild<QTimer*>(t.name);
+    ASSERT_NE(timer, nullptr) << t.name;
+    EXPECT_EQ(timer->interval(), t.interval) << t.name;
+    EXPECT_FALSE(timer->isActive()) << t.name;
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer) << t.name;
+  }
+}
+
+TEST_F(MainWindow, FieldsIgnoreTheMouseUntilGameNew) {
+  Move("IPole1", {40, 40});
+  Press("IPole1");
+  Move("IPole2", {40, 40});
+  Press("IPole2");
+  EXPECT_EQ(Caption("SB0"), "");
+  EXPECT_EQ(Caption("SB1"), "");
+  EXPECT_EQ(Caption("Info"), "");
+  EXPECT_EQ(window.State().PlacedCount, 0);
+}
+
+TEST_F(MainWindow, GameNewAsksForTheFleetAndBothFieldsTrackTheMouse) {
+  Trigger("NNew");
+  EXPECT_EQ(Caption("Info"), "Розставте флот з 10 кораблів");
+  EXPECT_EQ(Text("ss"), "10 : 10");
+  EXPECT_EQ(Text("Schet"), "0 : 0");
+
+  Move("IPole1", {16, 47});
+  EXPECT_EQ(Caption("SB0"), "X=2");
+  EXPECT_EQ(Caption("SB1"), "Y=3");
+  Move("IPole2", {160, 0});
+  EXPECT_EQ(Caption("SB0"), "X=10");
+  EXPECT_EQ(Caption("SB1"), "Y=1");
+}
+
+class AnyButton : public MainWindow, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(AnyButton, PlacesAShipAndRepaintsOnlyItsCell) {
+  Trigger("NNew");
+  QApplication::processEvents();
+
+  // Watch what the person's field repaints.
+  struct PaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } spy;
+  QWidget* view = Control("IPole1");
+  view->installEventFilter(&spy);
+  ClickCell("IPole1", 3, 2, GetParam());
+  QApplication::processEvents();
+  view->removeEventFilter(&spy);
+
+  EXPECT_EQ(Caption("Info"), "Залишилося 9 кораблів");
+  const QRect cell(33, 17, 15, 15);
+  EXPECT_EQ(spy.painted, QRegion(cell));
+  const QImage shown = view->grab().toImage();
+  const render::Tile ship = render::LoadTileSet().K_1;
+  for (int y = 0; y < 15; ++y) {
+    for (int x = 0; x < 15; ++x) {
+      ASSERT_EQ(shown.pixel(cell.x() + x, cell.y() + y), ship.At(x, y)) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, AnyButton, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+TEST_F(MainWindow, GameExitEndsTheLoopWithStatusOneWithoutClosingTheWindow) {
+  bool closed = false;
+  struct CloseSpy : QObject {
+    bool& closed;
+    explicit CloseSpy(bool& c) : closed(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Close) closed = true;
+      return false;
+    }
+  } spy(closed);
+  window.installEventFilter(&spy);
+  QTimer::singleShot(0, &window, [this] { Trigger("N2"); });
+  EXPECT_EQ(RunEventLoop(), 1);
+  EXPECT_FALSE(closed);
+  window.removeEventFilter(&spy);
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheLoopWithStatusZero) {
+  QTimer::singleShot(0, &window, [this] { window.close(); });
+  EXPECT_EQ(RunEventLoop(), 0);
+}
+
+TEST_F(MainWindow, ReferenceShowsTheAboutWindowModallyWhileTheShellFalls) {
+  TForm1 form1;
+  window.SetForm1(&form1);
+  // A shot under way: a fleet placed, then a click on the computer's field.
+  Trigger("NNew");
+  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  ClickCell("IPole2", 5, 5);
+  const int frameAtShot = window.State().Frame;
+  ASSERT_TRUE(window.T2().Enabled());
+
+  bool wasModal = false;
+  bool ticked = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!form1.isVisible()) return;
+    wasModal = QApplication::activeModalWidget() == &form1;
+    ticked = window.State().Frame != frameAtShot;
+    if (ticked) form1.close();
+  });
+  watcher.start(5);
+  QTimer guard;  // closes it anyway, so that a failure cannot hang
+  QObject::connect(&guard, &QTimer::timeout, &form1, &QWidget::close);
+  guard.start(20000);
+
+  window.NHelpClick();
+  EXPECT_TRUE(wasModal);
+  EXPECT_TRUE(ticked);
+  EXPECT_FALSE(form1.isVisible());
+}
+
+}  // namespace
+}  // namespace tarvol
