@@ -70,6 +70,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, QColor back
   return label;
 }
 
+void SetLabelText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
 void SetBackground(QWidget* widget, QColor color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, color);
@@ -224,9 +228,9 @@ void TTTarvol::RepaintFields() {
 
 void TTTarvol::SetInfo(std::string_view text) { info_->SetCaption(FromUtf8(text)); }
 
-void TTTarvol::SetSchet(std::string_view text) { schet_->setText(FromUtf8(text)); }
+void TTTarvol::SetSchet(std::string_view text) { SetLabelText(schet_, FromUtf8(text)); }
 
-void TTTarvol::SetSs(std::string_view text) { ss_->setText(FromUtf8(text)); }
+void TTTarvol::SetSs(std::string_view text) { SetLabelText(ss_, FromUtf8(text)); }
 
 void TTTarvol::SetStatusText(int panel, std::string_view text) {
   // The third panel is the window's own.

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+namespace tarvol::e2e {
+
+using namespace std::chrono_literals;
+
+// Polls `done` until it holds or the timeout passes; true when it held.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+
+// A child process. Killed, if still running, when destroyed.
+class Process {
+ public:
+  // `env` entries ("NAME=value") are added to this process's environment,
+  // replacing variables of the same name.
+  // `passAsFd3`, when not negative, is given to the child as its descriptor 3;
+  // `quiet` sends its output to /dev/null.
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int passAsFd3 = -1,
+          bool quiet = false);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // The exit status once the process has ended by itself, within the timeout.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
+  [[nodiscard]] bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+struct Geometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A picture of part of the screen, 0xRRGGBB per pixel, addressed in screen
+// coordinates.
+struct Screenshot {
+  Geometry area;
+  std::vector<std::uint32_t> pixels;
+
+  [[nodiscard]] std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>((y - area.y) * area.width + (x - area.x))];
+  }
+};
+
+// A private Xvfb on a free display, with a connection to it.
+class XServer {
+ public:
+  static bool Available();
+
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  [[nodiscard]] const std::string& Name() const { return name_; }  // ":N"
+  [[nodiscard]] Display* Connection() const { return display_; }
+
+  // A mapped top-level window with this title, if there is one.
+  std::optional<Window> FindWindow(const std::string& title);
+  // Mapped override-redirect windows, such as open menus.
+  std::vector<Window> Popups();
+  Geometry GeometryOf(Window window);
+  Screenshot Shoot(const Geometry& area);
+  // What a window manager's close button sends.
+  void AskToClose(Window window);
+
+  // Pointer input through xdotool.
+  void Click(int x, int y);
+
+ private:
+  std::optional<Process> server_;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+}  // namespace tarvol::e2e
