@@ -1,15 +1,45 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QKeyEvent;
 
 namespace tarvol {
 
-// The About window ("Reference").
-class TForm1 : public QWidget {
+// The About window ("Reference"): title, portrait, credits and legal notice.
+// It has no behaviour of its own. Start-up creates it hidden; the menu command
+// shows it with exec(), which runs a nested event loop, so the main window's
+// timers keep ticking behind it while the main window takes no input.
+// Closing only hides it: the next exec() shows the same window where the
+// person left it.
+class TForm1 : public QDialog {
   Q_OBJECT
 
  public:
+  static constexpr int kClientWidth = 494;
+  static constexpr int kClientHeight = 225;
+  // The outer top-left corner, title bar included, as the layout fixes it.
+  static constexpr QPoint kPlace{522, 507};
+
   explicit TForm1(QWidget* parent = nullptr);
+
+ protected:
+  // Esc would close a QDialog; this window has no buttons and no key but the
+  // system's close-window key closes it.
+  void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The window manager's frame is unknown until the window has been shown once;
+// this much is assumed for the title bar and borders when fitting the window
+// on a screen.
+inline constexpr QMargins kFrameAllowance{8, 32, 8, 8};
+
+// Where a window whose outer rectangle is `frame` must go to lie wholly on
+// `screen`, moving it as little as possible. A window larger than the screen
+// keeps its top-left corner on it, so that its title bar stays reachable.
+QPoint FitOnScreen(const QRect& frame, const QRect& screen);
 
 }  // namespace tarvol

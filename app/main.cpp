@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/about_window.h"
+#include "app/app_icon.h"
 #include "app/application.h"
 #include "app/main_window.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   tarvol::Application app(argc, argv);
   try {
     tarvol::Application::setApplicationDisplayName("Tarvol v.1.0");
+    tarvol::Application::setWindowIcon(tarvol::TarvolIcon());
     auto tarvolWindow = std::make_unique<tarvol::TTTarvol>();
     auto form1 = std::make_unique<tarvol::TForm1>();
     tarvolWindow->SetForm1(form1.get());

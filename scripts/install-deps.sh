@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
 )
 
