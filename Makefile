@@ -1,11 +1,14 @@
 # The two commands a player or a developer needs: `make run` and `make test`.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sanitizer build runs the tests of the Qt shell too; OFF leaves them out.
+ASAN_APP ?= ON
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test fuzz clean
+.PHONY: all deps build run test test-asan fuzz clean
 
 all: build
 
@@ -19,8 +22,21 @@ build: deps
 run: build
 	$(BUILD)/app/tarvol
 
+# The whole suite, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (one build after the other: two at once would
+# overload a small machine).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+# Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
+# and the system libraries under it keep caches to the end of the process,
+# which LeakSanitizer would report, so the other tests run without it.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DTARVOL_SANITIZE=ON -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L lsan
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore
 
 # Fuzzes the game with random event streams for FUZZ_SECONDS. It starts from
 # a copy of fuzz/corpus/ in $(FUZZ_BUILD)/corpus, which keeps what it learns
@@ -37,4 +53,4 @@ fuzz: deps
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
