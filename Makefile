@@ -1,9 +1,14 @@
 # The two commands a player or a developer needs: `make run` and `make test`.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sanitizer build runs the tests of the Qt shell too; OFF leaves them out.
+ASAN_APP ?= ON
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test test-asan fuzz clean
 
 all: build
 
@@ -17,8 +22,35 @@ build: deps
 run: build
 	$(BUILD)/app/tarvol
 
+# The whole suite, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (one build after the other: two at once would
+# overload a small machine).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+# Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
+# and the system libraries under it keep caches to the end of the process,
+# which LeakSanitizer would report, so the other tests run without it.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DTARVOL_SANITIZE=ON -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L lsan
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore
+
+# Fuzzes the game with random event streams for FUZZ_SECONDS. It starts from
+# a copy of fuzz/corpus/ in $(FUZZ_BUILD)/corpus, which keeps what it learns
+# between runs; fuzz/corpus/ itself only changes by hand. A finding is
+# written to $(FUZZ_BUILD)/findings/ and replays with
+# `$(BUILD)/fuzz/event_replay FILE`.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTARVOL_FUZZ=ON -DTARVOL_SANITIZE=ON -DTARVOL_APP=OFF $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target event_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	cp fuzz/corpus/* $(FUZZ_BUILD)/corpus/
+	$(FUZZ_BUILD)/fuzz/event_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -69,8 +69,10 @@ std::optional<Phase> PhaseOf(const GameState& g, bool t1, bool t2) {
 
 std::vector<std::string> CheckInvariants(const GameState& g, bool t1, bool t2) {
   std::vector<std::string> broken;
-  auto require = [&broken](bool ok, std::string what) {
-    if (!ok) broken.push_back(std::move(what));
+  // Runs after every event of a fuzzing run: no string is made for a rule
+  // that holds.
+  auto require = [&broken](bool ok, const char* what) {
+    if (!ok) broken.emplace_back(what);
   };
 
   for (const Flag flag : {g.Placing, g.CanFire, g.Tracking, g.PlayerTurn, g.CursorValid}) {
@@ -121,8 +123,11 @@ std::vector<std::string> CheckInvariants(const GameState& g, bool t1, bool t2) {
 
   // A shot in flight or a sinking ship is drawn at the target's tile origin.
   if (phase && (t1 || t2)) {
-    require(InField(g.CursorCol, g.CursorRow), "an animated target lies outside the field");
-    require(g.CursorX == g.CursorCol * 16 - 15 && g.CursorY == g.CursorRow * 16 - 15,
+    const bool inField = InField(g.CursorCol, g.CursorRow);
+    require(inField, "an animated target lies outside the field");
+    // Only a cell on the field has an origin to compare: far off it the
+    // product would overflow.
+    require(!inField || (g.CursorX == g.CursorCol * 16 - 15 && g.CursorY == g.CursorRow * 16 - 15),
             "an animated target is not at its tile origin");
     require(InRange(g.Frame, 1, 5), "Frame outside 1..5 during an animation");
   }

@@ -63,6 +63,11 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
 
   g.Placing = 0;
   PlaceComputerFleet(g);
+  // The computer's placement left its last ship in the cursor: until the
+  // mouse moves, the cursor names no cell under the pointer, and a press on
+  // the computer's field would fire at that hidden ship. The computer's
+  // shell clears it for the same reason when it lands.
+  g.CursorValid = 0;
   w.SetInfo("Ви стріляєте першим!");
   g.CanFire = 1;
   g.PlayerTurn = 1;
