@@ -69,8 +69,8 @@ std::optional<Phase> PhaseOf(const GameState& g, bool t1, bool t2) {
 
 std::vector<std::string> CheckInvariants(const GameState& g, bool t1, bool t2) {
   std::vector<std::string> broken;
-  auto require = [&broken](bool ok, std::string what) {
-    if (!ok) broken.push_back(std::move(what));
+  auto require = [&broken](bool ok, const char* what) {
+    if (!ok) broken.emplace_back(what);
   };
 
   for (const Flag flag : {g.Placing, g.CanFire, g.Tracking, g.PlayerTurn, g.CursorValid}) {
