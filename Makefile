@@ -1,9 +1,11 @@
 # The two commands a player or a developer needs: `make run` and `make test`.
+# `make bench` measures the game engine in an optimised build of its own.
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
@@ -20,5 +22,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVOL_BENCH=ON -DTARVOL_APP=OFF -DTARVOL_TESTS=OFF > /dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
+	$(BENCH_BUILD)/bench/game_bench
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
