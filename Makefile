@@ -1,14 +1,16 @@
 # The two commands a player or a developer needs: `make run` and `make test`.
+# `make bench` measures the game engine in an optimised build of its own.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The sanitizer build runs the tests of the Qt shell too; OFF leaves them out.
 ASAN_APP ?= ON
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-asan fuzz clean
+.PHONY: all deps build run test test-asan fuzz bench clean
 
 all: build
 
@@ -52,5 +54,10 @@ fuzz: deps
 	$(FUZZ_BUILD)/fuzz/event_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
 
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVOL_BENCH=ON -DTARVOL_APP=OFF -DTARVOL_TESTS=OFF > /dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
+	$(BENCH_BUILD)/bench/game_bench
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

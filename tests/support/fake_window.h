@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/game_window.h"
 
@@ -37,6 +38,13 @@ class ManualClock {
   long long now_ = 0;
 };
 
+// One text that the game wrote to a control, and when.
+struct TextWrite {
+  std::string control;  // "Info", "Schet", "ss", "SB0", "SB1"
+  std::string text;
+  long long at = 0;
+};
+
 // The window as plain data: what the game wrote, and the two pictures.
 class FakeWindow final : public GameWindow {
  public:
@@ -47,9 +55,9 @@ class FakeWindow final : public GameWindow {
   const render::TileSet& Tiles() const override { return tiles; }
   Timer& T1() override { return t1; }
   Timer& T2() override { return t2; }
-  void SetInfo(std::string_view text) override { info = text; }
-  void SetSchet(std::string_view text) override { schet = text; }
-  void SetSs(std::string_view text) override { ss = text; }
+  void SetInfo(std::string_view text) override;
+  void SetSchet(std::string_view text) override;
+  void SetSs(std::string_view text) override;
   void SetStatusText(int panel, std::string_view text) override;
 
   render::TileSet tiles;
@@ -61,6 +69,13 @@ class FakeWindow final : public GameWindow {
   std::string schet;
   std::string ss;
   std::string status[2];
+  // Every text write in order, for tests that ask when a text appeared.
+  std::vector<TextWrite> writes;
+
+ private:
+  void Log(std::string_view control, std::string_view text);
+
+  ManualClock& clock_;
 };
 
 }  // namespace tarvol::testing
