@@ -53,6 +53,11 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
   // A cursor cell off the field cannot hold a ship; refusing it also keeps
   // the 3 x 3 test inside the board.
   if (!InField(c, r)) return;
+  // Right after the computer hid its fleet (and a Game > New with no mouse
+  // move since), the cell is the computer's scratch cell while the origin is
+  // still the person's last ship: the ship would stand in one cell and be
+  // drawn in another.
+  if (g.CursorX != OriginOf(c) || g.CursorY != OriginOf(r)) return;
   if (BlockHolds(g.PeopleBoard, c, r, [](std::int32_t cell) { return cell != Water; })) return;
 
   render::DrawTile(w.IPole1(), *g.ShipFrames[1], g.CursorX, g.CursorY);
