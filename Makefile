@@ -9,8 +9,11 @@ CMAKE_FLAGS ?=
 # The sanitizer build runs the tests of the Qt shell too; OFF leaves them out.
 ASAN_APP ?= ON
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 1800
+PLAY_SECONDS ?= 60
+RUNS ?= 15
 
-.PHONY: all deps build run test test-asan fuzz bench clean
+.PHONY: all deps build run test test-asan fuzz bench figures soak clean
 
 all: build
 
@@ -58,6 +61,16 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVOL_BENCH=ON -DTARVOL_APP=OFF -DTARVOL_TESTS=OFF > /dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
 	$(BENCH_BUILD)/bench/game_bench
+
+# Whole-process figures against a bare Qt window, in a private Xvfb: start-up
+# time and memory, the timers' rhythm, what a tick repaints, idle CPU.
+figures: build
+	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+
+# The real program under random moves, clicks and menu commands for
+# SOAK_SECONDS; reports crashes and memory at the start and the end.
+soak: build
+	scripts/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

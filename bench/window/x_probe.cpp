@@ -378,8 +378,14 @@ int Soak(double seconds, char** argv) {
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   long long events = 0;
   const auto start = Clock::now();
+  double nextSample = 60000;
   std::optional<Window> about;
   while (MsSince(start) < seconds * 1000) {
+    if (MsSince(start) >= nextSample) {
+      std::printf("t_s %.0f events %lld rss_kb %ld\n", nextSample / 1000, events, probe.StatusKb("VmRSS:"));
+      std::fflush(stdout);
+      nextSample += 60000;
+    }
     int status = 0;
     if (!probe.ChildAlive(&status)) {
       std::printf("CRASH after %lld events: status %d signal %d\n", events, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
