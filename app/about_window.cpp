@@ -162,6 +162,28 @@ TForm1::TForm1(QWidget* parent)
   setAutoFillBackground(true);
   SubstituteFonts();
 
+  // Placed once: later showings keep wherever the person moved it.
+  QScreen* screen = QGuiApplication::screenAt(kPlace);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  QPoint place = kPlace;
+  if (screen != nullptr) {
+    const QRect frame(kPlace, QSize(kClientWidth, kClientHeight).grownBy(kFrameAllowance));
+    place = FitOnScreen(frame, screen->availableGeometry());
+  }
+  move(place);
+}
+
+void TForm1::setVisible(bool visible) {
+  // The controls cost a JPEG decode and two fonts: made just before the
+  // window is first shown, they stay out of the program's start-up.
+  if (visible && !built_) {
+    BuildControls();
+    built_ = true;
+  }
+  QDialog::setVisible(visible);
+}
+
+void TForm1::BuildControls() {
   // Creation order is stacking order; nothing overlaps.
   auto* notice = AddLabel(this, "Label1",
                           QStringLiteral("Ця програма охороняється законом про авторське право. Її копіювання "
@@ -192,16 +214,6 @@ TForm1::TForm1(QWidget* parent)
   auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, PixelFont(kSans, 19, true),
                          QToolTip::palette().color(QPalette::ToolTipBase), Background::Transparent);
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-  // Placed once: later showings keep wherever the person moved it.
-  QScreen* screen = QGuiApplication::screenAt(kPlace);
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  QPoint place = kPlace;
-  if (screen != nullptr) {
-    const QRect frame(kPlace, QSize(kClientWidth, kClientHeight).grownBy(kFrameAllowance));
-    place = FitOnScreen(frame, screen->availableGeometry());
-  }
-  move(place);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -26,10 +26,17 @@ class TForm1 : public QDialog {
 
   explicit TForm1(QWidget* parent = nullptr);
 
+  void setVisible(bool visible) override;
+
  protected:
   // Esc would close a QDialog; this window has no buttons and no key but the
   // system's close-window key closes it.
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildControls();
+
+  bool built_ = false;
 };
 
 // The window manager's frame is unknown until the window has been shown once;

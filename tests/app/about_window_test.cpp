@@ -57,6 +57,7 @@ TEST(AboutWindowTest, IsAFixedReferenceWindowWithOnlySystemMenuAndCloseBox) {
 
 TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
   TForm1 form;
+  form.show();  // its controls are made when it is first shown
   struct Fixed {
     const char* name;
     QRect geometry;
@@ -109,6 +110,7 @@ TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
 
 TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
   TForm1 form;
+  form.show();  // its controls are made when it is first shown
   const QColor tooltip = QToolTip::palette().color(QPalette::ToolTipBase);
   const struct {
     const char* name;
@@ -142,6 +144,7 @@ TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
 
 TEST(AboutWindowTest, FixedTextsReadAsWritten) {
   TForm1 form;
+  form.show();  // its controls are made when it is first shown
   EXPECT_EQ(Label(form, "Label5")->text(), QString::fromUtf8("Розробник:"));
   EXPECT_EQ(Label(form, "Label9")->text(), "Tarvol v.1.0");
   // The notice: two Ukrainian sentences.
