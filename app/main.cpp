@@ -10,7 +10,9 @@
 int main(int argc, char** argv) {
   tarvol::Application app(argc, argv);
   try {
-    tarvol::Application::setApplicationDisplayName("Tarvol v.1.0");
+    // No application display name: Qt would append it to every other
+    // window's caption ("Reference — Tarvol v.1.0"). The taskbar shows the
+    // main window's title, "Tarvol v.1.0", all the same.
     tarvol::Application::setWindowIcon(tarvol::TarvolIcon());
     auto tarvolWindow = std::make_unique<tarvol::TTTarvol>();
     auto form1 = std::make_unique<tarvol::TForm1>();

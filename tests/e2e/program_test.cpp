@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "render/tile.h"
 #include "tests/e2e/x_session.h"
@@ -91,6 +93,42 @@ class Program : public ::testing::Test {
     server->Click(menu.x + 20, last ? menu.y + menu.height - 10 : menu.y + 10);
   }
 
+  // Every cell of a field on screen as the tile it shows, or nothing where a
+  // cell shows none of `candidates` or a grid pixel is not white.
+  std::optional<std::vector<std::string>> ReadField(Point field, const std::vector<std::pair<std::string, render::Tile>>& candidates) {
+    const Screenshot shot = ShootField(field);
+    for (int y = 0; y < kFieldSize; ++y) {
+      for (int x = 0; x < kFieldSize; ++x) {
+        if ((x % 16 == 0 || y % 16 == 0) && shot.At(shot.area.x + x, shot.area.y + y) != kWhite) return std::nullopt;
+      }
+    }
+    std::vector<std::string> cells;
+    for (int row = 1; row <= 10; ++row) {
+      for (int col = 1; col <= 10; ++col) {
+        const int left = shot.area.x + (col - 1) * 16 + 1;
+        const int top = shot.area.y + (row - 1) * 16 + 1;
+        std::string shown;
+        for (const auto& [name, tile] : candidates) {
+          bool same = true;
+          for (int y = 0; y < 15 && same; ++y) {
+            for (int x = 0; x < 15 && same; ++x) same = shot.At(left + x, top + y) == (tile.At(x, y) & 0xFFFFFFu);
+          }
+          if (same) {
+            shown = name;
+            break;
+          }
+        }
+        if (shown.empty()) return std::nullopt;
+        cells.push_back(shown);
+      }
+    }
+    return cells;
+  }
+
+  void ClickCell(Point field, int col, int row) {
+    server->Click(client.x + field.x + (col - 1) * 16 + 8, client.y + field.y + (row - 1) * 16 + 8);
+  }
+
   static std::unique_ptr<XServer> server;
   static std::string serverFault;
   std::unique_ptr<Process> tarvol;
@@ -141,6 +179,101 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
     return true;
   };
   EXPECT_TRUE(WaitFor(shipShown));
+  EXPECT_TRUE(tarvol->Running());
+}
+
+
+// Reference opens the About window where its layout puts it, with the title,
+// the framed picture and the bars drawn; closing it gives the game back.
+TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  const int menuBarHeight = geometry.height - kClientHeight;
+  server->Click(client.x + 70, geometry.y + menuBarHeight / 2);  // "Reference", right of "Game"
+  std::optional<Window> about;
+  ASSERT_TRUE(WaitFor([&] { return (about = server->FindWindow("Reference")).has_value(); }));
+  const Geometry where = server->GeometryOf(*about);
+  // Its place is (522, 507), but on this 1024 x 768 screen a window there
+  // would reach past the edges once a window manager framed it (8-pixel
+  // borders, 32-pixel title bar): it moves just enough to fit.
+  EXPECT_EQ(where.x, 1024 - 8 - 494 - 8);
+  EXPECT_EQ(where.y, 768 - 8 - 225 - 32);
+  EXPECT_EQ(where.width, 494);
+  EXPECT_EQ(where.height, 225);
+
+  const auto drawn = [&] {
+    const Screenshot shot = server->Shoot(where);
+    const std::uint32_t background = shot.At(where.x + 480, where.y + 60);
+    return shot.At(where.x + 152, where.y + 100) == 0x00FFFF &&  // the aqua bar's outline
+           shot.At(where.x + 153, where.y + 190) == kWhite &&    // the red bar's white core
+           shot.At(where.x + 152, where.y + 190) == 0xFF0000 &&  // and its red outline
+           shot.At(where.x + 70, where.y + 100) != background;   // the picture
+  };
+  EXPECT_TRUE(WaitFor(drawn));
+
+  server->AskToClose(*about);
+  EXPECT_TRUE(WaitFor([&] { return !server->FindWindow("Reference").has_value(); }));
+  EXPECT_TRUE(tarvol->Running());
+}
+
+// A person's first minutes: a new game, a fleet of ten, one shot. Whatever
+// the computer's hidden fleet and its answer, every cell of both fields must
+// show exactly one of the game's tiles, each where the rules allow it.
+TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
+  const render::TileSet tiles = render::LoadTileSet();
+  std::vector<bool> fleet(100, false);
+  for (int row : {2, 5, 8}) {
+    for (int col : {1, 4, 7, 10}) {
+      if (row == 8 && col > 4) continue;  // ten ships, none touching
+      ClickCell(kIPole1, col, row);
+      fleet[static_cast<std::size_t>((row - 1) * 10 + col - 1)] = true;
+    }
+  }
+  const auto placed = [&] {
+    const auto cells = ReadField(kIPole1, {{"ship", tiles.K_1}, {"water", tiles.Pole}});
+    if (!cells) return false;
+    for (std::size_t i = 0; i < 100; ++i) {
+      if (((*cells)[i] == "ship") != fleet[i]) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(WaitFor(placed)) << "the ten ships are not shown where they were placed";
+  ASSERT_EQ(EmptyFieldFaults(kIPole2), "") << "the computer's fleet must stay hidden";
+
+  // One shot at cell (5, 5) of the computer's field. The shell falls there;
+  // the shot ends in a splash or a wreck, and after a miss the computer
+  // fires until it misses. The exchange is over once nothing changes for
+  // longer than either timer's period.
+  ClickCell(kIPole2, 5, 5);
+  const std::vector<std::pair<std::string, render::Tile>> settled = {
+      {"water", tiles.Pole}, {"ship", tiles.K_1}, {"splash", tiles.Mimo}, {"wreck", tiles.K2}};
+  std::optional<std::vector<std::string>> people, computer;
+  const auto still = [&] {
+    auto nowPeople = ReadField(kIPole1, settled);
+    auto nowComputer = ReadField(kIPole2, settled);
+    const bool same = nowPeople && nowComputer && nowPeople == people && nowComputer == computer;
+    people = std::move(nowPeople);
+    computer = std::move(nowComputer);
+    if (same) std::this_thread::sleep_for(800ms);
+    return same && ReadField(kIPole1, settled) == people && ReadField(kIPole2, settled) == computer;
+  };
+  ASSERT_TRUE(WaitFor(still, 60s)) << "the exchange did not come to rest with only whole tiles shown";
+
+  for (std::size_t i = 0; i < 100; ++i) {
+    const std::string& shown = (*computer)[i];
+    if (i == 44) {
+      EXPECT_TRUE(shown == "splash" || shown == "wreck") << "the target shows " << shown;
+    } else {
+      EXPECT_EQ(shown, "water") << "computer's cell " << i;
+    }
+    const std::string& own = (*people)[i];
+    if (fleet[i]) {
+      EXPECT_TRUE(own == "ship" || own == "wreck") << "person's ship " << i << " shows " << own;
+    } else {
+      EXPECT_TRUE(own == "water" || own == "splash") << "person's water " << i << " shows " << own;
+    }
+  }
   EXPECT_TRUE(tarvol->Running());
 }
 
