@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "app/picture_image.h"
 #include "render/about_picture.h"
 #include "render/jpeg.h"
 
@@ -122,13 +123,7 @@ class StretchedImage : public QWidget {
 
 QImage AboutPicture() {
   const auto picture = render::DecodeJpeg(render::AboutPictureJpeg());
-  if (!picture) return {};
-  QImage image(picture->width, picture->height, QImage::Format_RGB32);
-  for (int y = 0; y < picture->height; ++y) {
-    std::copy_n(picture->pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture->width, picture->width,
-                reinterpret_cast<render::Pixel*>(image.scanLine(y)));
-  }
-  return image;
+  return picture ? ToQImage(*picture, QImage::Format_RGB32) : QImage();
 }
 
 template <typename Control, typename... Args>

@@ -229,11 +229,16 @@ struct GameLayout {
   bool IsWholeField(const Box& b) const { return b.w >= 161 && b.h >= 161; }
 };
 
-GameLayout Layout(Probe& probe, Window window) {
+// Starts the game, waits for its window and reads where things are.
+std::pair<Window, GameLayout> StartGame(Probe& probe, char** argv) {
+  probe.Start(argv);
+  const auto window = probe.WaitForMap(20000);
+  if (!window) Fail("no window mapped");
+  probe.Pump(500, {});
   GameLayout layout;
-  layout.window = probe.RootBox(window);
+  layout.window = probe.RootBox(*window);
   layout.menuHeight = layout.window.h - 285;
-  return layout;
+  return {*window, layout};
 }
 
 // Game > New: the first item of the first menu.
@@ -279,12 +284,8 @@ int Startup(char** argv) {
 
 int Play(double seconds, char** argv) {
   Probe probe;
-  probe.Start(argv);
-  const auto window = probe.WaitForMap(20000);
-  if (!window) Fail("no window mapped");
-  probe.Pump(500, {});
-  const GameLayout layout = Layout(probe, *window);
-  probe.WatchDamage(*window);
+  const auto [window, layout] = StartGame(probe, argv);
+  probe.WatchDamage(window);
   ChooseNew(probe, layout);
   PlaceFleet(probe, layout);
 
@@ -365,11 +366,7 @@ int Play(double seconds, char** argv) {
 
 int Soak(double seconds, char** argv) {
   Probe probe;
-  probe.Start(argv);
-  const auto window = probe.WaitForMap(20000);
-  if (!window) Fail("no window mapped");
-  probe.Pump(500, {});
-  const GameLayout layout = Layout(probe, *window);
+  const auto [window, layout] = StartGame(probe, argv);
   ChooseNew(probe, layout);
   probe.Pump(1500, {});
   const long rssStart = probe.StatusKb("VmRSS:");
@@ -409,7 +406,7 @@ int Soak(double seconds, char** argv) {
     }
     ++events;
     probe.Pump(5 + below(40), {}, [&](Window w) {
-      if (w != *window) about = w;
+      if (w != window) about = w;
     });
   }
   const long rssEnd = probe.StatusKb("VmRSS:");
