@@ -33,11 +33,15 @@ std::string TileAt(const render::TileSet& tiles, const render::Field& field, int
 }
 
 std::string CellName(int x, int y) {
-  if ((x - 1) % render::kCellPitch == 0 && (y - 1) % render::kCellPitch == 0 && x >= 1 && y >= 1) {
-    return "(" + std::to_string((x - 1) / render::kCellPitch + 1) + "," +
-           std::to_string((y - 1) / render::kCellPitch + 1) + ")";
-  }
-  return "<" + std::to_string(x) + "," + std::to_string(y) + ">";
+  // Appended piece by piece: "(" + std::string trips a false -Wrestrict
+  // of GCC 12 in optimised builds.
+  const bool origin = (x - 1) % render::kCellPitch == 0 && (y - 1) % render::kCellPitch == 0 && x >= 1 && y >= 1;
+  std::string name(1, origin ? '(' : '<');
+  name += std::to_string(origin ? (x - 1) / render::kCellPitch + 1 : x);
+  name += ',';
+  name += std::to_string(origin ? (y - 1) / render::kCellPitch + 1 : y);
+  name += origin ? ')' : '>';
+  return name;
 }
 
 Harness::Harness(unsigned seed) : window(clock) {
