@@ -8,11 +8,11 @@
 namespace tarvol::render {
 namespace {
 
-std::optional<Pixel> ParseColour(std::string_view spec) {
-  if (spec == "None" || spec == "none") return kTransparent;
-  if (spec.size() != 7 || spec[0] != '#') return std::nullopt;
+std::optional<Pixel> ParseColour(std::string_view text) {
+  if (text == "None" || text == "none") return kTransparent;
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
   Pixel value = 0;
-  for (char ch : spec.substr(1)) {
+  for (char ch : text.substr(1)) {
     int digit = 0;
     if (ch >= '0' && ch <= '9') digit = ch - '0';
     else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
