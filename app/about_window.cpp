@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "app/fonts.h"
 #include "app/picture_image.h"
 #include "render/about_picture.h"
 #include "render/jpeg.h"
@@ -30,22 +31,8 @@ const QColor kPurple{0x80, 0x00, 0x80};
 const QColor kAqua{0x00, 0xFF, 0xFF};
 const QColor kRed{0xFF, 0x00, 0x00};
 
-const QString kSans = QStringLiteral("MS Sans Serif");
-const QString kSerif = QStringLiteral("MS Serif");
-
-// The layout's fonts are not on free systems; these carry Cyrillic and have
-// close metrics. Inserting a substitution twice changes nothing.
-void SubstituteFonts() {
-  QFont::insertSubstitution(kSans, QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(kSerif, QStringLiteral("Liberation Serif"));
-}
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
+constexpr const char* kSans = "MS Sans Serif";
+constexpr const char* kSerif = "MS Serif";
 
 enum class Background { Transparent, Opaque };
 
@@ -155,7 +142,6 @@ TForm1::TForm1(QWidget* parent)
   windowPalette.setColor(QPalette::Window, kBackground);
   setPalette(windowPalette);
   setAutoFillBackground(true);
-  SubstituteFonts();
 
   // Placed once: later showings keep wherever the person moved it.
   QScreen* screen = QGuiApplication::screenAt(kPlace);
@@ -183,18 +169,18 @@ void TForm1::BuildControls() {
   auto* notice = AddLabel(this, "Label1",
                           QStringLiteral("Ця програма охороняється законом про авторське право. Її копіювання "
                                          "та розповсюдження без дозволу розробників заборонено."),
-                          {160, 168}, PixelFont(kSerif, 11), kNoticeGrey, Background::Transparent);
+                          {160, 168}, LayoutFont(kSerif, 11), kNoticeGrey, Background::Transparent);
   notice->setWordWrap(true);
   notice->resize(329, notice->heightForWidth(329));
 
   AddControl<StretchedImage>(this, "Image1", {16, 16, 121, 193}, AboutPicture());
   AddControl<Bevel>(this, "Bevel1", {8, 8, 137, 209});
 
-  const QFont credits = PixelFont(kSans, 11);
+  const QFont credits = LayoutFont(kSans, 11);
   AddLabel(this, "Label2", QStringLiteral("Chat: none"), {304, 136}, credits, kNavy, Background::Opaque);
   AddLabel(this, "Label3", QStringLiteral("Tarvol project, 2026"), {160, 72}, credits, kBlue,
            Background::Transparent);
-  AddLabel(this, "Label5", QStringLiteral("Розробник:"), {152, 40}, PixelFont(kSans, 13, true), kPurple,
+  AddLabel(this, "Label5", QStringLiteral("Розробник:"), {152, 40}, LayoutFont(kSans, 13, true), kPurple,
            Background::Opaque);
   AddLabel(this, "Label6", QStringLiteral("Tarvol developers"), {160, 88}, credits, kNavy, Background::Opaque);
   AddLabel(this, "Label4", QStringLiteral("tarvol.example.org"), {160, 104}, credits, kNavy, Background::Opaque);
@@ -206,7 +192,7 @@ void TForm1::BuildControls() {
 
   // Centred, but the label is exactly as wide as its text, so it still
   // starts at its left edge.
-  auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, PixelFont(kSans, 19, true),
+  auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, LayoutFont(kSans, 19, true),
                          QToolTip::palette().color(QPalette::ToolTipBase), Background::Transparent);
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }

@@ -8,8 +8,9 @@
 
 namespace tarvol {
 
-FieldView::FieldView(const render::Field& field, QWidget* parent)
+FieldView::FieldView(render::Field& field, QWidget* parent)
     : QWidget(parent),
+      field_(field),
       // Read-only and shared: the view never copies the field's pixels.
       image_(reinterpret_cast<const uchar*>(field.Data()), render::kFieldSize, render::kFieldSize,
              render::Field::BytesPerLine(), QImage::Format_RGB32) {
@@ -18,8 +19,8 @@ FieldView::FieldView(const render::Field& field, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FieldView::RepaintDirty(render::Field& field) {
-  const render::Rect dirty = field.TakeDirty();
+void FieldView::RepaintDirty() {
+  const render::Rect dirty = field_.TakeDirty();
   if (!dirty.Empty()) update(dirty.x, dirty.y, dirty.width, dirty.height);
 }
 

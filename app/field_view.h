@@ -15,10 +15,10 @@ class FieldView : public QWidget {
   Q_OBJECT
 
  public:
-  FieldView(const render::Field& field, QWidget* parent);
+  FieldView(render::Field& field, QWidget* parent);
 
   // Repaints what the game drew since the last call.
-  void RepaintDirty(render::Field& field);
+  void RepaintDirty();
 
   std::function<void(int x, int y)> onMove;
   std::function<void()> onPress;
@@ -29,6 +29,7 @@ class FieldView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  render::Field& field_;
   QImage image_;
 };
 

@@ -222,8 +222,8 @@ void TTTarvol::FormCreate() {
 }
 
 void TTTarvol::RepaintFields() {
-  iPole1_->RepaintDirty(field1_);
-  iPole2_->RepaintDirty(field2_);
+  iPole1_->RepaintDirty();
+  iPole2_->RepaintDirty();
 }
 
 void TTTarvol::SetInfo(std::string_view text) { info_->SetCaption(FromUtf8(text)); }

@@ -123,9 +123,9 @@ void AimComputerShot(GameState& g) {
   // block ever covers one.
   do {
     g.CursorCol = RandomBelow(kLastCell) + 1;
-    g.CursorX = g.CursorCol * render::kCellPitch - 15;
+    g.CursorX = render::TileOrigin(g.CursorCol);
     g.CursorRow = RandomBelow(kLastCell) + 1;
-    g.CursorY = g.CursorRow * render::kCellPitch - 15;
+    g.CursorY = render::TileOrigin(g.CursorRow);
   } while (g.PeopleBoard[g.CursorCol][g.CursorRow] == Struck);
 }
 
