@@ -132,50 +132,46 @@ XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-std::optional<Window> XServer::FindWindow(const std::string& title) {
+std::vector<Window> XServer::MappedTopLevels(bool overrideRedirect) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  std::optional<Window> found;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return found;
-  const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-  for (unsigned i = 0; i < count && !found; ++i) {
+  std::vector<Window> windows;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return windows;
+  for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, children[i], &attributes) == 0) continue;
-    if (attributes.map_state != IsViewable || attributes.override_redirect) continue;
+    if (attributes.map_state == IsViewable && (attributes.override_redirect != 0) == overrideRedirect) {
+      windows.push_back(children[i]);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return windows;
+}
+
+std::optional<Window> XServer::FindWindow(const std::string& title) {
+  const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  for (const Window window : MappedTopLevels(false)) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, children[i], netName, 0, 1024, False, utf8, &type, &format, &items, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      if (title == std::string(reinterpret_cast<char*>(data), items)) found = children[i];
-      XFree(data);
+    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
+            Success ||
+        data == nullptr) {
+      continue;
     }
+    const bool named = title == std::string(reinterpret_cast<char*>(data), items);
+    XFree(data);
+    if (named) return window;
   }
-  if (children != nullptr) XFree(children);
-  return found;
+  return std::nullopt;
 }
 
-std::vector<Window> XServer::Popups() {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  std::vector<Window> popups;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return popups;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, children[i], &attributes) == 0) continue;
-    if (attributes.map_state == IsViewable && attributes.override_redirect) popups.push_back(children[i]);
-  }
-  if (children != nullptr) XFree(children);
-  return popups;
-}
+std::vector<Window> XServer::Popups() { return MappedTopLevels(true); }
 
 Geometry XServer::GeometryOf(Window window) {
   XWindowAttributes attributes{};

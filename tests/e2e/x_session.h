@@ -84,6 +84,9 @@ class XServer {
   void Click(int x, int y);
 
  private:
+  // The mapped children of the root window, ordinary or override-redirect.
+  std::vector<Window> MappedTopLevels(bool overrideRedirect);
+
   std::optional<Process> server_;
   std::string name_;
   Display* display_ = nullptr;
