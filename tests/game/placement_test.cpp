@@ -226,6 +226,17 @@ TEST(Placement, ComputersFirstShipTakesTheColumnDrawBeforeTheRow) {
   }
 }
 
+// The whole hidden fleet follows from the seed: every ship where the
+// generator's numbers put it, rejected cells drawn again in full.
+TEST(Placement, ComputersFleetIsTheGeneratorsNumbersInOrder) {
+  for (unsigned seed : {1u, 7u, 1765800000u}) {
+    const Board predicted = PredictComputer(seed).fleet;
+    Harness h(seed);
+    ToAiming(h);
+    EXPECT_EQ(h.state.ComputerBoard, predicted) << "seed " << seed;
+  }
+}
+
 TEST(Placement, AfterAnAutomaticNewGameAClickUsesTheLastTarget) {
   Harness h;
   ToAiming(h);
