@@ -71,6 +71,12 @@ bench: deps
 # time and memory, the timers' rhythm, what a tick repaints, idle CPU.
 figures: build
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
+	  $(MAKE) --no-print-directory windows && \
+	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
+	else \
+	  echo "Skipping the Windows figures: no Qt for MinGW (QT_MINGW_PREFIX is not set and ../shared/qt6-mingw is missing)"; \
+	fi
 
 # The real program under random moves, clicks and menu commands for
 # SOAK_SECONDS; reports crashes and memory at the start and the end.
