@@ -1,6 +1,6 @@
 # The folder a Windows player unzips and runs: tarvol.exe with the Qt DLLs
 # and plugins it loads (what windeployqt would copy for it) and the MinGW
-# runtime that Qt and the program link against. `tarvol_zip` packs it.
+# runtime that Qt and the program link against; and the zip of it.
 set(TARVOL_WINDOWS_FOLDER ${PROJECT_BINARY_DIR}/Tarvol CACHE INTERNAL "The folder a Windows player runs")
 set(TARVOL_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Tarvol-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-windows-x64.zip)
 
@@ -44,10 +44,13 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tarvol_folder ALL DEPENDS ${stamp})
 
-add_custom_target(tarvol_zip
+add_custom_command(
+  OUTPUT ${TARVOL_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${TARVOL_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${TARVOL_WINDOWS_ZIP} --format=zip Tarvol
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-  DEPENDS tarvol_folder
+  DEPENDS ${stamp}
   COMMENT "Packing ${TARVOL_WINDOWS_ZIP}"
   VERBATIM)
+add_custom_target(tarvol_zip ALL DEPENDS ${TARVOL_WINDOWS_ZIP})
+set(TARVOL_WINDOWS_ZIP ${TARVOL_WINDOWS_ZIP} CACHE INTERNAL "The zip of the folder")

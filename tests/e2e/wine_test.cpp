@@ -1,13 +1,16 @@
 // The Windows build's tarvol.exe under Wine, in a private Xvfb with no window
 // manager, played as a person would play it. The Windows build's tests run
-// this program with TARVOL_WINDOWS_FOLDER (the folder a player unzips),
-// WINEPREFIX (a prefix made for the run) and TARVOL_WINE (tests/windows/
-// wine.sh); without them every test skips.
+// this program with TARVOL_WINDOWS_FOLDER (the folder a player unzips) and
+// TARVOL_WINE (tests/windows/wine.sh); without them every test skips. Wine's
+// prefix is made for these tests in a temporary folder, with the Xvfb as its
+// display from the start: Wine's desktop process, which the first program
+// of a prefix starts, keeps the display it was started with.
 //
 // Under Wine with no window manager the X window of a top-level window is its
 // Windows client area: the menu bar, which Qt draws inside the client area,
 // and under it the layout's 541 x 285.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
@@ -50,13 +53,27 @@ class WineProgram : public ::testing::Test {
       server = std::make_unique<XServer>();
     } catch (const std::exception& e) {
       serverFault = e.what();
+      return;
     }
+    char folder[] = "/tmp/tarvol-wine-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+      serverFault = "cannot make a folder for Wine's prefix";
+      return;
+    }
+    prefix = std::string(folder) + "/prefix";
+    Process create({"bash", Env("TARVOL_WINE"), "create", prefix}, {"DISPLAY=" + server->Name()}, -1, true);
+    if (create.WaitForExit(300s) != 0) serverFault = "Wine could not make its prefix in " + prefix;
   }
-  static void TearDownTestSuite() { server.reset(); }
+  static void TearDownTestSuite() {
+    if (!prefix.empty()) {
+      Process remove({"bash", Env("TARVOL_WINE"), "remove", prefix}, {}, -1, true);
+      remove.WaitForExit(60s);
+      rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
+    }
+    server.reset();
+  }
 
-  static bool Configured() {
-    return !Env("TARVOL_WINDOWS_FOLDER").empty() && !Env("WINEPREFIX").empty() && !Env("TARVOL_WINE").empty();
-  }
+  static bool Configured() { return !Env("TARVOL_WINDOWS_FOLDER").empty() && !Env("TARVOL_WINE").empty(); }
 
   void SetUp() override {
     if (!Configured()) {
@@ -64,9 +81,9 @@ class WineProgram : public ::testing::Test {
                       "(make test-windows, with a Qt for MinGW in QT_MINGW_PREFIX)";
     }
     if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(server, nullptr) << serverFault;
+    ASSERT_TRUE(server != nullptr && serverFault.empty()) << serverFault;
     tarvol = std::make_unique<Process>(
-        std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", Env("WINEPREFIX"),
+        std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", prefix,
                                  Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
         std::vector<std::string>{"DISPLAY=" + server->Name()});
   }
@@ -174,6 +191,7 @@ class WineProgram : public ::testing::Test {
 
   static std::unique_ptr<XServer> server;
   static std::string serverFault;
+  static std::string prefix;
   std::unique_ptr<Process> tarvol;
   std::optional<Window> window;
   Geometry geometry;
@@ -182,6 +200,7 @@ class WineProgram : public ::testing::Test {
 
 std::unique_ptr<XServer> WineProgram::server;
 std::string WineProgram::serverFault;
+std::string WineProgram::prefix;
 
 // The window is 541 wide and the menu bar plus 285 high; Panel1's top bevel
 // (white, raised) starts on the first row under the menu bar, so the 285 are
