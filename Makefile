@@ -75,7 +75,7 @@ figures: build
 	  $(MAKE) --no-print-directory windows && \
 	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
 	else \
-	  echo "Skipping the Windows figures: no Qt for MinGW (QT_MINGW_PREFIX is not set and ../shared/qt6-mingw is missing)"; \
+	  echo "Skipping the Windows figures: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
 
 # The real program under random moves, clicks and menu commands for
@@ -105,7 +105,7 @@ test-windows: build
 	  $(MAKE) --no-print-directory windows && \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
 	else \
-	  echo "Skipping the Windows tests: no Qt for MinGW (QT_MINGW_PREFIX is not set and ../shared/qt6-mingw is missing)"; \
+	  echo "Skipping the Windows tests: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
 
 clean:
