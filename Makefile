@@ -13,7 +13,7 @@ SOAK_SECONDS ?= 1800
 PLAY_SECONDS ?= 60
 RUNS ?= 15
 
-.PHONY: all deps build run test test-asan fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan package package-check fuzz bench figures soak clean
 
 all: build
 
@@ -32,7 +32,19 @@ run: build
 # overload a small machine).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory package-check
 	@$(MAKE) --no-print-directory test-asan
+
+# The Debian package of what `cmake --install` installs: $(BUILD)/tarvol_*.deb.
+package: build
+	rm -f $(BUILD)/tarvol_*.deb
+	cd $(BUILD) && cpack -G DEB > /dev/null
+	@ls $(BUILD)/tarvol_*.deb
+
+# The package checked by lintian and the distribution's validators, then
+# unpacked and started through its desktop entry in a private Xvfb.
+package-check: package
+	scripts/check-package.sh $(BUILD)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
