@@ -14,6 +14,7 @@
 #include "app/field_view.h"
 #include "app/fonts.h"
 #include "app/show_modal.h"
+#include "app/wayland_title_bar.h"
 #include "game/lifecycle.h"
 #include "game/placement.h"
 #include "game/shots.h"
@@ -105,6 +106,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   // The client area is what lies under the menu bar, as the menu bar is part
   // of the window here.
   setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+  UseOwnTitleBarOnWayland(*this);
   if (const QScreen* s = screen()) {
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->geometry()).topLeft());
   }

@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool x11-utils
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
+  scdoc lintian man-db
+  weston qt6-wayland
 )
 
 missing=()
