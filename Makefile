@@ -75,9 +75,11 @@ bench: deps
 	$(BENCH_BUILD)/bench/game_bench
 
 # Whole-process figures against a bare Qt window, in a private Xvfb: start-up
-# time and memory, the timers' rhythm, what a tick repaints, idle CPU.
+# time and memory, the timers' rhythm, what a tick repaints, idle CPU; then
+# start-up and memory again with both as Wayland clients of a private weston.
 figures: build
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
 
 # The real program under random moves, clicks and menu commands for
 # SOAK_SECONDS; reports crashes and memory at the start and the end.
