@@ -43,6 +43,12 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstream=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml") ||
   fail "appstreamcli: $appstream"
 grep -qE '^[IWEP]: ' <<< "$appstream" && fail "appstreamcli has remarks: $appstream"
+# What the AppStream data says the package provides, it installs.
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[[ -n $launchable && -f $root/usr/share/applications/$launchable ]] || fail "launchable '$launchable' is not installed"
+binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+[[ -n $binary && -x $root/usr/games/$binary ]] || fail "provided binary '$binary' is not in /usr/games"
 
 # One licence everywhere: the copyright file's, the AppStream data's, and the
 # notice the About window shows, which the copyright file quotes.
