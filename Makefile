@@ -17,7 +17,7 @@ WINDOWS_BUILD ?= build-windows
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 
-.PHONY: all deps build run test test-asan test-windows windows fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan test-windows windows package package-check fuzz bench figures soak clean
 
 all: build
 
@@ -36,8 +36,20 @@ run: build
 # overload a small machine).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory package-check
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-asan
+
+# The Debian package of what `cmake --install` installs: $(BUILD)/tarvol_*.deb.
+package: build
+	rm -f $(BUILD)/tarvol_*.deb
+	cd $(BUILD) && cpack -G DEB > /dev/null
+	@ls $(BUILD)/tarvol_*.deb
+
+# The package checked by lintian and the distribution's validators, then
+# unpacked and started through its desktop entry in a private Xvfb.
+package-check: package
+	scripts/check-package.sh $(BUILD)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
@@ -68,9 +80,11 @@ bench: deps
 	$(BENCH_BUILD)/bench/game_bench
 
 # Whole-process figures against a bare Qt window, in a private Xvfb: start-up
-# time and memory, the timers' rhythm, what a tick repaints, idle CPU.
+# time and memory, the timers' rhythm, what a tick repaints, idle CPU; then
+# start-up and memory again with both as Wayland clients of a private weston.
 figures: build
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
 	  $(MAKE) --no-print-directory windows && \
 	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \

@@ -13,6 +13,7 @@
 
 #include "app/fonts.h"
 #include "app/picture_image.h"
+#include "app/wayland_title_bar.h"
 #include "render/about_picture.h"
 #include "render/jpeg.h"
 
@@ -159,6 +160,7 @@ void TForm1::setVisible(bool visible) {
   // window is first shown, they stay out of the program's start-up.
   if (visible && !built_) {
     BuildControls();
+    UseOwnTitleBarOnWayland(*this);
     built_ = true;
   }
   QDialog::setVisible(visible);

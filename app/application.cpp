@@ -11,6 +11,8 @@ namespace tarvol {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Tarvol");
   setApplicationVersion("1.0.0.0");
+  // A Wayland desktop finds the window's entry, name and icon by this id.
+  setDesktopFileName("io.github.tarvol.tarvol");
   InstallFontSubstitutes();
 }
 

@@ -14,6 +14,7 @@
 #include "app/field_view.h"
 #include "app/fonts.h"
 #include "app/show_modal.h"
+#include "app/wayland_title_bar.h"
 #include "game/lifecycle.h"
 #include "game/placement.h"
 #include "game/shots.h"
@@ -109,6 +110,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   int menuHeight = menuBar()->heightForWidth(kClientWidth);
   if (menuHeight < 0) menuHeight = menuBar()->sizeHint().height();
   setFixedSize(kClientWidth, menuHeight + kClientHeight);
+  UseOwnTitleBarOnWayland(*this);
   if (const QScreen* s = screen()) {
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->geometry()).topLeft());
   }

@@ -12,6 +12,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
   g++-mingw-w64-x86-64-posix googletest wine wine64
+  scdoc lintian man-db
+  weston qt6-wayland
 )
 
 missing=()

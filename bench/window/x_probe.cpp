@@ -6,6 +6,9 @@
 //   x_probe startup PROGRAM        time to first map, resident memory
 //   x_probe play SECONDS PROGRAM   tick rhythm, repaint per tick, idle CPU
 //   x_probe soak SECONDS PROGRAM   random input; crashes and memory
+//   x_probe wayland-startup PROGRAM
+//                                  time to the first frame of a Wayland client
+//                                  on weston's X11 output, resident memory
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -415,12 +418,71 @@ int Soak(double seconds, char** argv) {
   return 0;
 }
 
+// A Wayland client maps no X window: its first frame shows as the first
+// repaint of weston's output window, which the X server reports through
+// DAMAGE. Weston must be the only top-level window, idle, with no panel
+// clock or animation that would repaint it on its own.
+int WaylandStartup(char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) Fail("cannot open the display");
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window output = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+      output = children[i];
+    }
+  }
+  if (children) XFree(children);
+  if (!output) Fail("no weston output window");
+  int damageEvent = 0, error = 0;
+  if (!XDamageQueryExtension(display, &damageEvent, &error)) Fail("no DAMAGE extension");
+  XDamageCreate(display, output, XDamageReportRawRectangles);
+  XSync(display, False);
+  // Repaints under way before the start (a previous client closing) are
+  // not this client's: let them pass for 300 ms.
+  for (const auto quiet = Clock::now(); MsSince(quiet) < 300;) {
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    if (!XPending(display)) poll(&fd, 1, 20);
+    while (XPending(display)) {
+      XEvent stale;
+      XNextEvent(display, &stale);
+    }
+  }
+
+  Probe probe;
+  probe.Start(argv);
+  double frameMs = -1;
+  while (frameMs < 0 && probe.MsSinceStart() < 20000) {
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    if (!XPending(display)) poll(&fd, 1, 50);
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == damageEvent + XDamageNotify && frameMs < 0) frameMs = probe.MsSinceStart();
+    }
+  }
+  if (frameMs < 0) {
+    probe.Stop();
+    Fail("no frame shown");
+  }
+  probe.Pump(1500, {});
+  std::printf("map_ms %.2f rss_kb %ld\n", frameMs, probe.StatusKb("VmRSS:"));
+  XCloseDisplay(display);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "startup") == 0) return Startup(argv + 2);
   if (argc >= 4 && std::strcmp(argv[1], "play") == 0) return Play(std::atof(argv[2]), argv + 3);
   if (argc >= 4 && std::strcmp(argv[1], "soak") == 0) return Soak(std::atof(argv[2]), argv + 3);
-  std::fprintf(stderr, "usage: x_probe startup PROGRAM | play SECONDS PROGRAM | soak SECONDS PROGRAM\n");
+  if (argc >= 3 && std::strcmp(argv[1], "wayland-startup") == 0) return WaylandStartup(argv + 2);
+  std::fprintf(stderr,
+               "usage: x_probe startup PROGRAM | play SECONDS PROGRAM | soak SECONDS PROGRAM | "
+               "wayland-startup PROGRAM\n");
   return 2;
 }

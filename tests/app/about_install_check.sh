@@ -9,17 +9,17 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
 
-id=io.github.tarvol.Tarvol
+id=io.github.tarvol.tarvol
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
-for file in "$prefix/bin/tarvol" "$desktop" "$metainfo" "$icon"; do
+for file in "$prefix/games/tarvol" "$desktop" "$metainfo" "$icon"; do
   [[ -f $file ]] || { echo "not installed: ${file#"$prefix"/}"; exit 1; }
 done
-[[ -x $prefix/bin/tarvol ]] || { echo "bin/tarvol is not executable"; exit 1; }
+[[ -x $prefix/games/tarvol ]] || { echo "games/tarvol is not executable"; exit 1; }
 
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$metainfo"
+appstreamcli validate --pedantic --no-net "$metainfo"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Exec) == tarvol ]] || { echo "Exec is not the installed program"; exit 1; }

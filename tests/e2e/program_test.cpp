@@ -9,27 +9,14 @@
 #include <utility>
 
 #include "render/tile.h"
+#include "tests/e2e/field_checks.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
 namespace {
 
-constexpr int kClientWidth = 541;
-constexpr int kClientHeight = 285;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
-constexpr int kFieldSize = 161;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kWater = 0x0000FF;
-
-struct Point {
-  int x;
-  int y;
-};
-
-// The top-left pixels of the two fields in the client area.
-constexpr Point kIPole1{20, 52};
-constexpr Point kIPole2{348, 52};
 
 class Program : public ::testing::Test {
  protected:
@@ -68,20 +55,7 @@ class Program : public ::testing::Test {
   }
 
   // Where a field on screen differs from water with the white grid.
-  std::string EmptyFieldFaults(Point field) {
-    const Screenshot shot = ShootField(field);
-    std::ostringstream faults;
-    int count = 0;
-    for (int y = 0; y < kFieldSize; ++y) {
-      for (int x = 0; x < kFieldSize; ++x) {
-        const std::uint32_t expected = x % 16 == 0 || y % 16 == 0 ? kWhite : kWater;
-        const std::uint32_t actual = shot.At(shot.area.x + x, shot.area.y + y);
-        if (actual != expected && count++ < 3) faults << "(" << x << "," << y << ") is " << std::hex << actual << std::dec << "; ";
-      }
-    }
-    if (count > 0) faults << count << " pixels differ";
-    return faults.str();
-  }
+  std::string EmptyFieldFaults(Point field) { return e2e::EmptyFieldFaults(ShootField(field)); }
 
   // Opens Game and clicks its first or last item.
   void ChooseFromGame(bool last) {
@@ -96,33 +70,7 @@ class Program : public ::testing::Test {
   // Every cell of a field on screen as the tile it shows, or nothing where a
   // cell shows none of `candidates` or a grid pixel is not white.
   std::optional<std::vector<std::string>> ReadField(Point field, const std::vector<std::pair<std::string, render::Tile>>& candidates) {
-    const Screenshot shot = ShootField(field);
-    for (int y = 0; y < kFieldSize; ++y) {
-      for (int x = 0; x < kFieldSize; ++x) {
-        if ((x % 16 == 0 || y % 16 == 0) && shot.At(shot.area.x + x, shot.area.y + y) != kWhite) return std::nullopt;
-      }
-    }
-    std::vector<std::string> cells;
-    for (int row = 1; row <= 10; ++row) {
-      for (int col = 1; col <= 10; ++col) {
-        const int left = shot.area.x + (col - 1) * 16 + 1;
-        const int top = shot.area.y + (row - 1) * 16 + 1;
-        std::string shown;
-        for (const auto& [name, tile] : candidates) {
-          bool same = true;
-          for (int y = 0; y < 15 && same; ++y) {
-            for (int x = 0; x < 15 && same; ++x) same = shot.At(left + x, top + y) == (tile.At(x, y) & 0xFFFFFFu);
-          }
-          if (same) {
-            shown = name;
-            break;
-          }
-        }
-        if (shown.empty()) return std::nullopt;
-        cells.push_back(shown);
-      }
-    }
-    return cells;
+    return e2e::ReadField(ShootField(field), candidates);
   }
 
   void ClickCell(Point field, int col, int row) {
@@ -170,13 +118,8 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
 
   const render::Tile ship = render::LoadTileSet().K_1;
   const auto shipShown = [&] {
-    const Screenshot shot = server->Shoot({client.x + cell.x, client.y + cell.y, 15, 15});
-    for (int y = 0; y < 15; ++y) {
-      for (int x = 0; x < 15; ++x) {
-        if (shot.At(shot.area.x + x, shot.area.y + y) != (ship.At(x, y) & 0xFFFFFFu)) return false;
-      }
-    }
-    return true;
+    return ShowsTile(server->Shoot({client.x + cell.x, client.y + cell.y, 15, 15}),
+                     {client.x + cell.x, client.y + cell.y}, ship);
   };
   EXPECT_TRUE(WaitFor(shipShown));
   EXPECT_TRUE(tarvol->Running());

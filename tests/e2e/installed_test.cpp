@@ -1,0 +1,73 @@
+// The program as a package installs it, started the way a desktop starts it:
+// through the Exec line of the installed desktop entry, with the installed
+// /usr/games first on PATH. The unpacked package's root comes in
+// TARVOL_INSTALLED_ROOT (scripts/check-package.sh sets it).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/x_session.h"
+
+namespace tarvol::e2e {
+namespace {
+
+const char* const kDesktopEntry = "/usr/share/applications/io.github.tarvol.tarvol.desktop";
+
+// The words of the entry's Exec line, field codes (%f, %U, ...) left out.
+std::vector<std::string> ExecLine(const std::string& entryPath) {
+  std::ifstream entry(entryPath);
+  std::string line;
+  bool inMainGroup = false;
+  while (std::getline(entry, line)) {
+    if (line.rfind('[', 0) == 0) inMainGroup = line == "[Desktop Entry]";
+    if (!inMainGroup || line.rfind("Exec=", 0) != 0) continue;
+    std::istringstream words(line.substr(5));
+    std::vector<std::string> argv;
+    for (std::string word; words >> word;) {
+      if (word.size() != 2 || word[0] != '%') argv.push_back(word);
+    }
+    return argv;
+  }
+  return {};
+}
+
+// What a desktop runs for a bare command name: the first match on PATH.
+std::string FindInPath(const std::string& name, const std::string& path) {
+  if (name.find('/') != std::string::npos) return name;
+  std::istringstream dirs(path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return name;
+}
+
+TEST(InstalledProgram, StartsFromItsDesktopEntryAndClosesWithStatusZero) {
+  const char* root = std::getenv("TARVOL_INSTALLED_ROOT");
+  if (root == nullptr) GTEST_SKIP() << "TARVOL_INSTALLED_ROOT is not set: run scripts/check-package.sh";
+  if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+
+  std::vector<std::string> argv = ExecLine(std::string(root) + kDesktopEntry);
+  ASSERT_FALSE(argv.empty()) << "no Exec line in " << kDesktopEntry;
+  const std::string games = std::string(root) + "/usr/games";
+
+  const char* systemPath = std::getenv("PATH");
+  const std::string path = games + ":" + (systemPath != nullptr ? systemPath : "/usr/bin:/bin");
+  argv[0] = FindInPath(argv[0], path);
+  ASSERT_EQ(argv[0], games + "/tarvol") << "the entry does not start the installed program";
+
+  XServer server;
+  Process tarvol(argv, {"DISPLAY=" + server.Name(), "QT_QPA_PLATFORM=xcb", "PATH=" + path});
+  std::optional<Window> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = server.FindWindow("Tarvol v.1.0")).has_value(); }))
+      << "no window titled \"Tarvol v.1.0\"";
+  server.AskToClose(*window);
+  EXPECT_EQ(tarvol.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace tarvol::e2e
