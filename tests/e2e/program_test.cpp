@@ -192,11 +192,10 @@ TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
   std::optional<Window> about;
   ASSERT_TRUE(WaitFor([&] { return (about = server->FindWindow("Reference")).has_value(); }));
   const Geometry where = server->GeometryOf(*about);
-  // Its place is (522, 507), but on this 1024 x 768 screen a window there
-  // would reach past the edges once a window manager framed it (8-pixel
-  // borders, 32-pixel title bar): it moves just enough to fit.
-  EXPECT_EQ(where.x, 1024 - 8 - 494 - 8);
-  EXPECT_EQ(where.y, 768 - 8 - 225 - 32);
+  // With no window manager there is no frame: the window itself fits at its
+  // place on this 1024 x 768 screen.
+  EXPECT_EQ(where.x, 522);
+  EXPECT_EQ(where.y, 507);
   EXPECT_EQ(where.width, 494);
   EXPECT_EQ(where.height, 225);
 
