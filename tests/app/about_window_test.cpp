@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/about_window.h"
+#include "app/show_modal.h"
 
 namespace tarvol {
 namespace {
@@ -271,6 +272,38 @@ TEST(AboutWindowTest, EscapeDoesNotCloseIt) {
     QApplication::sendEvent(&form, &escape);
     EXPECT_TRUE(form.isVisible());
   });
+}
+
+}  // namespace
+}  // namespace tarvol
+
+namespace tarvol {
+namespace {
+
+// ShowModal returns when the window is closed (hidden), and only then: a
+// window manager's minimising or maximising is not a closing.
+TEST(ShowModalTest, ReturnsOnlyWhenTheWindowIsClosed) {
+  for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    TForm1 form;
+    int ticks = 0;
+    bool openAfterStateChange = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      ++ticks;
+      if (ticks == 3) form.setWindowState(state);
+      if (ticks == 6) {
+        openAfterStateChange = true;
+        form.close();
+      }
+    });
+    ticker.start(0);
+    QTimer guard;  // so that a failure cannot hang
+    QObject::connect(&guard, &QTimer::timeout, &form, &QWidget::close);
+    guard.start(20000);
+    ShowModal(form);
+    EXPECT_TRUE(openAfterStateChange) << "returned on window state " << state;
+    EXPECT_TRUE(form.isHidden());
+  }
 }
 
 }  // namespace
