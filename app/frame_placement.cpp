@@ -6,15 +6,21 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace tarvol {
 namespace {
 
+// The frame as the window system reports it (under X11, the window
+// manager's _NET_FRAME_EXTENTS); none while it is unknown, and none rather
+// than a nonsense one.
 QMargins FrameOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect inner = window.geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
+  const QWindow* handle = window.windowHandle();
+  if (handle == nullptr) return {};
+  const QMargins frame = handle->frameMargins();
+  const bool sane = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+                    frame.left() + frame.right() < window.width() && frame.top() + frame.bottom() < window.height();
+  return sane ? frame : QMargins();
 }
 
 class Placer : public QObject {
@@ -29,7 +35,7 @@ class Placer : public QObject {
         if (!shown_) {
           shown_ = true;
           const QWidget* parent = window_.parentWidget();
-          Place(parent != nullptr && parent->isVisible() ? FrameOf(*parent) : QMargins());
+          Place(parent != nullptr && parent->isVisible() ? FrameOf(*parent) : QMargins(), false);
         }
         break;
       case QEvent::Paint:
@@ -42,7 +48,7 @@ class Placer : public QObject {
           QMetaObject::invokeMethod(
               this,
               [this] {
-                Place(FrameOf(window_));
+                Place(FrameOf(window_), true);
                 deleteLater();
               },
               Qt::QueuedConnection);
@@ -55,12 +61,22 @@ class Placer : public QObject {
   }
 
  private:
-  void Place(const QMargins& frame) {
+  // `known` when `frame` is the window manager's real frame, not a guess.
+  void Place(const QMargins& frame, bool known) {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) return;
-    // move() places a top-level window by its frame's top-left corner.
-    const QPoint p = place_(window_.size().grownBy(frame), screen->geometry(), screen->availableGeometry());
-    window_.move(p);
+    const QPoint outer = place_(window_.size().grownBy(frame), screen->geometry(), screen->availableGeometry());
+    QWindow* handle = window_.windowHandle();
+    if (known && handle != nullptr) {
+      // By the position of its inside, which window managers take as given.
+      // Placing the frame would need Qt and the window manager to agree on
+      // it first, and right after the frame appears they may not yet.
+      handle->setPosition(outer + QPoint(frame.left(), frame.top()));
+    } else {
+      // Before the window is on the screen; this also tells a dialog that it
+      // has a place of its own and is not to be centred over its parent.
+      window_.move(outer + QPoint(frame.left(), frame.top()));
+    }
   }
 
   QWidget& window_;
