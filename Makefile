@@ -12,8 +12,12 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 1800
 PLAY_SECONDS ?= 60
 RUNS ?= 15
+WINDOWS_BUILD ?= build-windows
+# Qt 6 built for 64-bit Windows with MinGW-w64 (see README, "Windows"); the
+# one beside the clone when there is one.
+QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 
-.PHONY: all deps build run test test-asan fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan test-windows windows fuzz bench figures soak clean
 
 all: build
 
@@ -32,6 +36,7 @@ run: build
 # overload a small machine).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-asan
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
@@ -66,11 +71,42 @@ bench: deps
 # time and memory, the timers' rhythm, what a tick repaints, idle CPU.
 figures: build
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
+	  $(MAKE) --no-print-directory windows && \
+	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
+	else \
+	  echo "Skipping the Windows figures: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
+	fi
 
 # The real program under random moves, clicks and menu commands for
 # SOAK_SECONDS; reports crashes and memory at the start and the end.
 soak: build
 	scripts/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
 
+# The game cross-compiled for 64-bit Windows against the Qt for MinGW in
+# QT_MINGW_PREFIX: $(WINDOWS_BUILD)/Tarvol/ holds tarvol.exe with everything
+# it needs, and $(WINDOWS_BUILD)/Tarvol-1.0-windows-x64.zip is that folder.
+# The tools that the build runs come from the native build in $(BUILD).
+windows: deps
+	@test -f "$(QT_MINGW_PREFIX)/mingw.cmake" || \
+	  { echo "No Qt for MinGW: set QT_MINGW_PREFIX to one (see README, \"Windows\")" >&2; exit 1; }
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target icon_ico
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(QT_MINGW_PREFIX)/mingw.cmake \
+	  -DCMAKE_PREFIX_PATH=$(QT_MINGW_PREFIX) -DQT_HOST_PATH=/usr \
+	  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTARVOL_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target tarvol_zip
+
+# The Windows build's tests under Wine: its unit tests as Windows programs and
+# the real tarvol.exe in a private Xvfb. Skipped where no Qt for MinGW is found.
+test-windows: build
+	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
+	  $(MAKE) --no-print-directory windows && \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
+	else \
+	  echo "Skipping the Windows tests: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
+	fi
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)

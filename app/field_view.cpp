@@ -26,7 +26,8 @@ void FieldView::RepaintDirty() {
 
 void FieldView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  // No smoothing: under a scale factor every pixel stays a sharp square.
+  // No smoothing: under a whole scale factor every pixel stays a sharp
+  // square (a fractional one repeats pixels unevenly, but never blurs them).
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(event->rect(), image_, event->rect());
 }

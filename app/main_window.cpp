@@ -100,8 +100,12 @@ TTTarvol::TTTarvol(QWidget* parent)
   BuildStatusBar();
 
   // The client area is what lies under the menu bar, as the menu bar is part
-  // of the window here.
-  setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+  // of the window here. The bar is as high as the layout will make it at this
+  // width, which is not its size hint under every style (Windows' is a pixel
+  // higher).
+  int menuHeight = menuBar()->heightForWidth(kClientWidth);
+  if (menuHeight < 0) menuHeight = menuBar()->sizeHint().height();
+  setFixedSize(kClientWidth, menuHeight + kClientHeight);
   PlaceWhenShown(*this, CentreOnScreen);
 
   FormCreate();

@@ -1,7 +1,8 @@
 #include "game/lifecycle.h"
 
-#include <cstdlib>
 #include <string>
+
+#include "game/random.h"
 
 namespace tarvol {
 
@@ -65,7 +66,7 @@ bool CheckGameOver(GameState& g, GameWindow& w) {
 }
 
 void FormCreate(GameState& g, GameWindow& w, unsigned seed) {
-  std::srand(seed);
+  SeedRandom(seed);
   const render::TileSet& tiles = w.Tiles();
   g.WreckTile = &tiles.K2;
   g.ShipFrames = {nullptr, &tiles.K_1, &tiles.K_2, &tiles.K_3, &tiles.K_4};

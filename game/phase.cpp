@@ -5,10 +5,13 @@
 namespace tarvol {
 namespace {
 
-int CountCells(const Board& board, std::int32_t code) {
+// Counts over the playable cells, or over the ring too.
+int CountCells(const Board& board, std::int32_t code, bool withRing = false) {
+  const int first = withRing ? kFirstCell - 1 : kFirstCell;
+  const int last = withRing ? kLastCell + 1 : kLastCell;
   int count = 0;
-  for (int c = kFirstCell; c <= kLastCell; ++c) {
-    for (int r = kFirstCell; r <= kLastCell; ++r) count += board[c][r] == code ? 1 : 0;
+  for (int c = first; c <= last; ++c) {
+    for (int r = first; r <= last; ++r) count += board[c][r] == code ? 1 : 0;
   }
   return count;
 }
@@ -109,7 +112,7 @@ std::vector<std::string> CheckInvariants(const GameState& g, bool t1, bool t2) {
                             g.PeopleBoard[i][0] != Ship && g.PeopleBoard[i][kLastCell + 1] != Ship;
     require(ringNoShip, "a ship stands in the ring of PeopleBoard");
   }
-  require(CountCells(g.PeopleBoard, Missed) == 0, "Missed written to PeopleBoard");
+  require(CountCells(g.PeopleBoard, Missed, true) == 0, "Missed written to PeopleBoard");
 
   const int peopleShips = CountCells(g.PeopleBoard, Ship);
   const int computerShips = CountCells(g.ComputerBoard, Ship);

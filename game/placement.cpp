@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "game/random.h"
+
 namespace tarvol {
 namespace {
 
@@ -80,7 +82,7 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
 
 int RandomBelow(int n) {
   if (n == 0) return 0;
-  return std::rand() % n;
+  return NextRandom() % n;
 }
 
 void PlaceComputerFleet(GameState& g) {

@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils openbox
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

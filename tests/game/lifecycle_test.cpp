@@ -1,6 +1,8 @@
 // Start-up, Game > New, the end of a game and the scoreboard.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/game/scenario.h"
 #include "tests/game/snapshot.h"
 
@@ -39,14 +41,18 @@ TEST_P(NewGameTest, AbandonsEverythingAndStartsAFreshGame) {
   Harness h(SeedFor(GetParam()));
   Reach(h, GetParam());
   const long long t0 = h.clock.Now();
+  const auto cursor = std::make_tuple(h.state.CursorCol, h.state.CursorRow, h.state.CursorX, h.state.CursorY);
 
   h.New();
+  EXPECT_EQ(std::make_tuple(h.state.CursorCol, h.state.CursorRow, h.state.CursorX, h.state.CursorY), cursor)
+      << "Game > New moved the cursor";
   h.Advance(10000);
 
   render::Field empty;
   render::PaintEmptyField(empty, h.window.tiles.Pole);
   EXPECT_EQ(h.DrawLog(t0), (std::vector<std::string>{"IPole1 empty @0", "IPole2 empty @0"}));
-  EXPECT_EQ(h.TextLog(t0),
+  // The status bar is not among the writes: New leaves it alone.
+  EXPECT_EQ(h.TextLog(t0, true),
             (std::vector<std::string>{"Info Розставте флот з 10 кораблів @0", "Schet 0 : 0 @0", "ss 10 : 10 @0"}));
   EXPECT_EQ(h.CurrentPhase(), Phase::PlacingFleet);
   EXPECT_EQ(h.state.PlacedCount, 0);
@@ -94,6 +100,21 @@ TEST(Score, WinsAccumulateOverAutomaticGamesUntilNew) {
   }
   h.New();
   EXPECT_EQ(h.window.schet, "0 : 0");
+}
+
+// The last wreck of a game is wiped in the tick that ends it: whichever side
+// wins, both fields are the empty field again, pixel for pixel.
+TEST(GameOver, LeavesBothFieldsEmpty) {
+  for (const bool personWins : {true, false}) {
+    Harness h;
+    h.New();
+    PlayGame(h, personWins);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    render::Field empty;
+    render::PaintEmptyField(empty, h.window.tiles.Pole);
+    EXPECT_TRUE(SamePixels(h.window.field1, empty)) << (personWins ? "person" : "computer") << " won";
+    EXPECT_TRUE(SamePixels(h.window.field2, empty)) << (personWins ? "person" : "computer") << " won";
+  }
 }
 
 TEST(Score, APersonWhoNeverMissesIsNeverFiredAt) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 
 #include "game/placement.h"
+#include "game/random.h"
 #include "tests/game/scenario.h"
 #include "tests/game/snapshot.h"
 
@@ -216,13 +216,24 @@ TEST(Placement, TenthShipHidesTheComputersFleet) {
 TEST(Placement, ComputersFirstShipTakesTheColumnDrawBeforeTheRow) {
   for (unsigned seed : {1u, 2u, 99u}) {
     Harness h(seed);
-    std::srand(seed);
-    const int col = std::rand() % 10 + 1;
-    const int row = std::rand() % 10 + 1;
-    std::srand(seed);
+    SeedRandom(seed);
+    const int col = NextRandom() % 10 + 1;
+    const int row = NextRandom() % 10 + 1;
+    SeedRandom(seed);
     h.New();
     h.PlaceStandardFleet();
     EXPECT_EQ(h.state.ComputerBoard[col][row], Ship) << "seed " << seed;
+  }
+}
+
+// The whole hidden fleet follows from the seed: every ship where the
+// generator's numbers put it, rejected cells drawn again in full.
+TEST(Placement, ComputersFleetIsTheGeneratorsNumbersInOrder) {
+  for (unsigned seed : {1u, 7u, 1765800000u}) {
+    const Board predicted = PredictComputer(seed).fleet;
+    Harness h(seed);
+    ToAiming(h);
+    EXPECT_EQ(h.state.ComputerBoard, predicted) << "seed " << seed;
   }
 }
 
@@ -244,18 +255,18 @@ TEST(Placement, AfterAnAutomaticNewGameAClickUsesTheLastTarget) {
 }
 
 TEST(RandomBelow, ZeroIsZeroAndDrawsNothing) {
-  std::srand(17);
-  const int first = std::rand();
-  std::srand(17);
+  SeedRandom(17);
+  const int first = NextRandom();
+  SeedRandom(17);
   EXPECT_EQ(RandomBelow(0), 0);
-  EXPECT_EQ(std::rand(), first);
+  EXPECT_EQ(NextRandom(), first);
 }
 
 TEST(RandomBelow, TenIsTheNextNumberModuloTen) {
-  std::srand(5);
+  SeedRandom(5);
   std::vector<int> expected;
-  for (int i = 0; i < 1000; ++i) expected.push_back(std::rand() % 10);
-  std::srand(5);
+  for (int i = 0; i < 1000; ++i) expected.push_back(NextRandom() % 10);
+  SeedRandom(5);
   for (int i = 0; i < 1000; ++i) {
     const int value = RandomBelow(10);
     ASSERT_EQ(value, expected[static_cast<std::size_t>(i)]);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "game/random.h"
+
 namespace tarvol::testing {
 
 Cell FirstCell(const Board& board, std::int32_t code) {
@@ -58,6 +60,53 @@ bool SinkComputersShips(Harness& h, int left) {
     h.RunUntilIdle();
   }
   return left == 0 ? h.state.PeopleWins == wins + 1 : h.state.ComputerShips == left;
+}
+
+PredictedGame PredictComputer(unsigned seed) {
+  // The person's fleet first: its placement draws the computer's numbers too.
+  Harness standard;
+  standard.New();
+  standard.PlaceStandardFleet();
+  Board people = standard.state.PeopleBoard;
+
+  SeedRandom(seed);
+  const auto draw = [] { return NextRandom() % kLastCell + 1; };
+  const auto blockHolds = [](const Board& board, Cell cell, std::int32_t code) {
+    for (int c = cell.col - 1; c <= cell.col + 1; ++c) {
+      for (int r = cell.row - 1; r <= cell.row + 1; ++r) {
+        if (board[c][r] == code) return true;
+      }
+    }
+    return false;
+  };
+
+  PredictedGame game;
+  for (int placed = 0; placed < kFleetSize;) {
+    Cell cell;
+    cell.col = draw();
+    cell.row = draw();
+    if (blockHolds(game.fleet, cell, Ship)) continue;
+    game.fleet[cell.col][cell.row] = Ship;
+    ++placed;
+  }
+
+  for (int afloat = kFleetSize; afloat > 0;) {
+    Cell target;
+    do {
+      target.col = draw();
+      target.row = draw();
+    } while (people[target.col][target.row] == Struck);
+    game.targets.push_back(target);
+    if (people[target.col][target.row] == Ship) {
+      for (int c = target.col - 1; c <= target.col + 1; ++c) {
+        for (int r = target.row - 1; r <= target.row + 1; ++r) people[c][r] = Struck;
+      }
+      --afloat;
+    } else {
+      people[target.col][target.row] = Struck;
+    }
+  }
+  return game;
 }
 
 std::string StartName(Start start) {

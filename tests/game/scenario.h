@@ -48,6 +48,17 @@ bool PlayMissingUntil(Harness& h, const std::function<bool()>& done, int limit =
 // did not go that way.
 bool SinkComputersShips(Harness& h, int left);
 
+// The computer's side of a game worked out from the generator's numbers
+// alone: seeded with `seed`, it hides its fleet (a column, then a row, both
+// drawn again while the cell touches a ship), then fires at the standard
+// fleet of a person who never hits (a column, then a row, both drawn again
+// while the cell is closed) until that fleet is gone.
+struct PredictedGame {
+  Board fleet{};
+  std::vector<Cell> targets;
+};
+[[nodiscard]] PredictedGame PredictComputer(unsigned seed);
+
 // Situations named after their phase; "Lands" and "Ends" are one tick before
 // the shot resolves or the sinking ends.
 enum class Start {

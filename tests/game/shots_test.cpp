@@ -67,5 +67,38 @@ TEST(ComputersAim, NeverHitsAClosedCell) {
   }
 }
 
+// Every target of the computer over a whole game follows from the seed: a
+// column, then a row, and both again whenever the cell is closed.
+TEST(ComputersAim, TargetsAreTheGeneratorsNumbersInOrder) {
+  for (unsigned seed : {1u, 7u, 1765800000u}) {
+    const PredictedGame predicted = PredictComputer(seed);
+    Harness h(seed);
+    ToAiming(h);
+    std::vector<Cell> targets;
+    ASSERT_TRUE(PlayMissingUntil(h, [&] {
+      if (h.CurrentPhase() == Phase::ComputerShell && h.state.Frame == 1) {
+        targets.push_back({h.state.CursorCol, h.state.CursorRow});
+      }
+      return h.state.ComputerWins == 1;
+    }));
+    EXPECT_EQ(targets, predicted.targets) << "seed " << seed;
+  }
+}
+
+// The computer's turn writes no status bar panel: it keeps the cell that the
+// person's mouse last named.
+TEST(ComputersAim, LeavesTheStatusBarAlone) {
+  Harness h(SeedWhereComputersFirstShot(true));
+  ToAiming(h);
+  FireAt(h, FirstCell(h.state.ComputerBoard, Water));
+  const std::string status[] = {h.window.status[0], h.window.status[1]};
+  h.ClearLogs();
+  h.RunUntilIdle();
+  ASSERT_LT(h.state.PeopleShips, kFleetSize) << "the computer never hit";
+  for (const std::string& line : h.TextLog(0, true)) EXPECT_NE(line.rfind("SB", 0), 0u) << line;
+  EXPECT_EQ(h.window.status[0], status[0]);
+  EXPECT_EQ(h.window.status[1], status[1]);
+}
+
 }  // namespace
 }  // namespace tarvol::testing

@@ -92,6 +92,10 @@ TEST_F(FieldTest, DirtyRectangleCoversExactlyWhatChanged) {
   EXPECT_TRUE(field.TakeDirty().Empty());
   DrawTile(field, tiles.B1, 150, -5);
   EXPECT_EQ(field.TakeDirty(), (Rect{150, 0, 11, 10}));
+  // Two cells before a repaint: the one rectangle that holds both, no more.
+  DrawTile(field, tiles.B1, 49, 81);
+  DrawTile(field, tiles.B1, 17, 33);
+  EXPECT_EQ(field.TakeDirty(), (Rect{17, 33, 47, 63}));
 }
 
 TEST(Xpm, RejectsMalformedPictures) {

@@ -3,7 +3,9 @@
 // under assets/ must match it, not the other way round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,39 +104,60 @@ std::vector<TileCase> AllTiles() {
   };
 }
 
+// Every tile is compared in full and every wrong tile is reported, with how
+// many of its pixels differ and the first of them.
 TEST(Tiles, EveryPixelMatchesTheTable) {
   const TileSet tiles = LoadTileSet();
   for (const TileCase& tc : AllTiles()) {
     const Tile& tile = tiles.*tc.tile;
+    int wrong = 0;
+    std::string first;
     for (int y = 0; y < kTileSize; ++y) {
       for (int x = 0; x < kTileSize; ++x) {
         const char code = tc.expected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-        ASSERT_EQ(tile.At(x, y), PaletteColour(code)) << tc.name << " at row " << y << ", column " << x;
+        if (tile.At(x, y) == PaletteColour(code)) continue;
+        if (wrong++ == 0) first = "row " + std::to_string(y) + ", column " + std::to_string(x);
       }
     }
+    EXPECT_EQ(wrong, 0) << tc.name << ": " << wrong << " pixels differ, the first at " << first;
   }
 }
 
-int CountOf(const Tile& tile, Pixel colour) {
+int CountOf(const Rows& rows, char code) {
   int count = 0;
-  for (Pixel p : tile.pixels) count += p == colour ? 1 : 0;
+  for (const std::string& row : rows) count += static_cast<int>(std::count(row.begin(), row.end(), code));
   return count;
 }
 
-TEST(Tiles, CountsOfTheDescription) {
-  const TileSet tiles = LoadTileSet();
-  EXPECT_EQ(CountOf(tiles.K1, kRed), 31);
-  EXPECT_EQ(CountOf(tiles.K2, kRed), 54);
-  for (const Tile* shell : {&tiles.B1, &tiles.B2, &tiles.B3, &tiles.B4}) EXPECT_EQ(CountOf(*shell, kBlack), 34);
-  // K2 is K1's slash pixel for pixel plus a second stroke.
-  for (int i = 0; i < kTileSize * kTileSize; ++i) {
-    if (tiles.K1.pixels[static_cast<std::size_t>(i)] == kRed) {
-      EXPECT_EQ(tiles.K2.pixels[static_cast<std::size_t>(i)], kRed);
+const Rows& ExpectedOf(const char* name) {
+  static const std::vector<TileCase> all = AllTiles();
+  for (const TileCase& tc : all) {
+    if (std::string(tc.name) == name) return tc.expected;
+  }
+  throw std::out_of_range(name);
+}
+
+// The table above is typed out by hand, and the pixel test can only be as
+// right as it is: here the table itself is held to the tiles' description
+// (its counts and the relations between tiles), which the pictures never
+// enter.
+TEST(Tiles, TheTableAgreesWithTheDescription) {
+  EXPECT_EQ(CountOf(ExpectedOf("K1"), '9'), 31) << "red pixels of the slash";
+  EXPECT_EQ(CountOf(ExpectedOf("K2"), '9'), 54) << "red pixels of the cross";
+  for (const char* shell : {"B1", "B2", "B3", "B4"}) EXPECT_EQ(CountOf(ExpectedOf(shell), '0'), 34) << shell;
+  const Rows& k1 = ExpectedOf("K1");
+  const Rows& k2 = ExpectedOf("K2");
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
+      const auto row = static_cast<std::size_t>(y);
+      const auto column = static_cast<std::size_t>(x);
+      if (k1[row][column] == '9') {
+        EXPECT_EQ(k2[row][column], '9') << "K2 lacks K1's slash at " << x << "," << y;
+      }
     }
   }
-  // Row 14 of every sinking frame is water.
-  for (const Tile* frame : {&tiles.K_1, &tiles.K_2, &tiles.K_3, &tiles.K_4}) {
-    for (int x = 0; x < kTileSize; ++x) EXPECT_EQ(frame->At(x, 14), kBlue);
+  for (const char* frame : {"K_1", "K_2", "K_3", "K_4"}) {
+    EXPECT_EQ(ExpectedOf(frame)[14], std::string(kTileSize, '.')) << frame << ": the last row is water";
   }
 }
 

@@ -1,0 +1,56 @@
+# The folder a Windows player unzips and runs: tarvol.exe with the Qt DLLs
+# and plugins it loads (what windeployqt would copy for it) and the MinGW
+# runtime that Qt and the program link against; and the zip of it.
+set(TARVOL_WINDOWS_FOLDER ${PROJECT_BINARY_DIR}/Tarvol CACHE INTERNAL "The folder a Windows player runs")
+set(TARVOL_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Tarvol-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-windows-x64.zip)
+
+set(runtime_dlls)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "The MinGW runtime ${dll} was not found beside ${CMAKE_CXX_COMPILER}")
+  endif()
+  file(REAL_PATH ${path} path)
+  list(APPEND runtime_dlls ${path})
+endforeach()
+
+set(folder_files)
+foreach(file $<TARGET_FILE_NAME:tarvol> $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui>
+             $<TARGET_FILE_NAME:Qt6::Widgets> platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+             styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
+  list(APPEND folder_files ${TARVOL_WINDOWS_FOLDER}/${file})
+endforeach()
+foreach(dll ${runtime_dlls})
+  get_filename_component(name ${dll} NAME)
+  list(APPEND folder_files ${TARVOL_WINDOWS_FOLDER}/${name})
+endforeach()
+
+set(qt_files $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
+set(plugins $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
+set(stamp ${PROJECT_BINARY_DIR}/tarvol_folder.stamp)
+add_custom_command(
+  OUTPUT ${stamp}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARVOL_WINDOWS_FOLDER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVOL_WINDOWS_FOLDER}/platforms ${TARVOL_WINDOWS_FOLDER}/styles
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvol> ${qt_files} ${runtime_dlls} ${TARVOL_WINDOWS_FOLDER}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${TARVOL_WINDOWS_FOLDER}/platforms
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${TARVOL_WINDOWS_FOLDER}/styles
+  # Debugging symbols stay in the build; the player's copy goes without them.
+  COMMAND ${CMAKE_STRIP} --strip-unneeded ${folder_files}
+  COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls}
+  COMMENT "Laying out the Windows folder in ${TARVOL_WINDOWS_FOLDER}"
+  VERBATIM)
+add_custom_target(tarvol_folder ALL DEPENDS ${stamp})
+
+add_custom_command(
+  OUTPUT ${TARVOL_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TARVOL_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${TARVOL_WINDOWS_ZIP} --format=zip Tarvol
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  DEPENDS ${stamp}
+  COMMENT "Packing ${TARVOL_WINDOWS_ZIP}"
+  VERBATIM)
+add_custom_target(tarvol_zip ALL DEPENDS ${TARVOL_WINDOWS_ZIP})
+set(TARVOL_WINDOWS_ZIP ${TARVOL_WINDOWS_ZIP} CACHE INTERNAL "The zip of the folder")
