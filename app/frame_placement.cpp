@@ -34,6 +34,17 @@ class Placer : public QObject {
       case QEvent::Show:
         if (!shown_) {
           shown_ = true;
+          if (const QMargins own = FrameOf(window_); own != QMargins()) {
+            // The system knew the frame before the window was shown (as
+            // Windows does): placed once, by its frame, and done.
+            const QScreen* screen = window_.screen();
+            if (screen != nullptr) {
+              window_.move(place_(window_.size().grownBy(own), screen->geometry(), screen->availableGeometry()));
+            }
+            window_.removeEventFilter(this);
+            deleteLater();
+            break;
+          }
           const QWidget* parent = window_.parentWidget();
           Place(parent != nullptr && parent->isVisible() ? FrameOf(*parent) : QMargins(), false);
         }

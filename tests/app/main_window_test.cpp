@@ -126,8 +126,8 @@ TEST_F(MainWindow, IsAFixedWindowWithTheClientAreaUnderTheMenuBarCentredOnTheScr
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-  // Where the window itself was put; a frame, if the system adds one, is its own.
-  const QRect placed(window.pos(), window.size());
+  // Centred with its frame, which the offscreen system knows at once.
+  const QRect placed = window.frameGeometry();
   const QRect screen = window.screen()->geometry();
   EXPECT_NEAR(placed.x() + placed.width() / 2.0, screen.x() + screen.width() / 2.0, 1.0);
   EXPECT_NEAR(placed.y() + placed.height() / 2.0, screen.y() + screen.height() / 2.0, 1.0);
