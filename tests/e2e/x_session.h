@@ -117,7 +117,7 @@ struct FrameExtents {
   int bottom = 0;
 };
 
-// Openbox managing an XServer, from a private configuration directory so
+// Openbox managing an XServer, with its system-wide configuration only, so
 // that a user's own settings cannot change the tests.
 class WindowManager {
  public:
