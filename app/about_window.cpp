@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
-#include <QToolTip>
 
 #include "app/fonts.h"
+#include "app/frame_placement.h"
 #include "app/picture_image.h"
+#include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
 #include "render/about_picture.h"
 #include "render/jpeg.h"
@@ -65,10 +64,10 @@ class Bevel : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int right = width() - 1, bottom = height() - 1;
-    painter.fillRect(0, 0, 1, height(), palette().color(QPalette::Dark));
-    painter.fillRect(0, 0, right, 1, palette().color(QPalette::Dark));
-    painter.fillRect(right, 0, 1, height(), palette().color(QPalette::Light));
-    painter.fillRect(1, bottom, right, 1, palette().color(QPalette::Light));
+    painter.fillRect(0, 0, 1, height(), kBtnShadow);
+    painter.fillRect(0, 0, right, 1, kBtnShadow);
+    painter.fillRect(right, 0, 1, height(), kBtnHighlight);
+    painter.fillRect(1, bottom, right, 1, kBtnHighlight);
   }
 };
 
@@ -144,15 +143,31 @@ TForm1::TForm1(QWidget* parent)
   setPalette(windowPalette);
   setAutoFillBackground(true);
 
-  // Placed once: later showings keep wherever the person moved it.
-  QScreen* screen = QGuiApplication::screenAt(kPlace);
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  QPoint place = kPlace;
-  if (screen != nullptr) {
-    const QRect frame(kPlace, QSize(kClientWidth, kClientHeight).grownBy(kFrameAllowance));
-    place = FitOnScreen(frame, screen->availableGeometry());
+  // Placed by its real frame when first shown, at its place unless that
+  // would reach off the screen; later showings keep wherever the person
+  // moved it.
+  PlaceWhenShown(*this, [](const QSize& outer, const QRect&, const QRect& available) {
+    return FitOnScreen(QRect(kPlace, outer), available);
+  });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // The window is neither minimised nor maximised, even where a window
+  // manager offers it regardless (openbox lets every dialog be minimised):
+  // it comes straight back as it was.
+  static constexpr Qt::WindowStates kRefused = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused) && isVisible()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!(windowState() & kRefused)) return;
+          setWindowState(windowState() & ~kRefused);
+          raise();
+          activateWindow();
+        },
+        Qt::QueuedConnection);
   }
-  move(place);
 }
 
 void TForm1::setVisible(bool visible) {
@@ -195,7 +210,7 @@ void TForm1::BuildControls() {
   // Centred, but the label is exactly as wide as its text, so it still
   // starts at its left edge.
   auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, LayoutFont(kSans, 19, true),
-                         QToolTip::palette().color(QPalette::ToolTipBase), Background::Transparent);
+                         kInfoBk, Background::Transparent);
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 

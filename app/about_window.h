@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -10,11 +9,11 @@ class QKeyEvent;
 namespace tarvol {
 
 // The About window ("Reference"): title, portrait, credits and legal notice.
-// It has no behaviour of its own. Start-up creates it hidden; the menu command
-// shows it with exec(), which runs a nested event loop, so the main window's
-// timers keep ticking behind it while the main window takes no input.
-// Closing only hides it: the next exec() shows the same window where the
-// person left it.
+// It has no behaviour of its own. Start-up creates it hidden, as a dialog of
+// the main window; the menu command shows it with ShowModal, which runs a
+// nested event loop, so the main window's timers keep ticking behind it while
+// the main window takes no input. Closing only hides it: the next showing
+// finds it where the person left it.
 class TForm1 : public QDialog {
   Q_OBJECT
 
@@ -24,11 +23,14 @@ class TForm1 : public QDialog {
   // The outer top-left corner, title bar included, as the layout fixes it.
   static constexpr QPoint kPlace{522, 507};
 
+  // `parent` is the main window: the window manager treats the About window
+  // as its dialog.
   explicit TForm1(QWidget* parent = nullptr);
 
   void setVisible(bool visible) override;
 
  protected:
+  void changeEvent(QEvent* event) override;
   // Esc would close a QDialog; this window has no buttons and no key but the
   // system's close-window key closes it.
   void keyPressEvent(QKeyEvent* event) override;
@@ -38,11 +40,6 @@ class TForm1 : public QDialog {
 
   bool built_ = false;
 };
-
-// The window manager's frame is unknown until the window has been shown once;
-// this much is assumed for the title bar and borders when fitting the window
-// on a screen.
-inline constexpr QMargins kFrameAllowance{8, 32, 8, 8};
 
 // Where a window whose outer rectangle is `frame` must go to lie wholly on
 // `screen`, moving it as little as possible. A window larger than the screen

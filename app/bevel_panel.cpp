@@ -2,11 +2,10 @@
 
 #include <QPainter>
 
+#include "app/system_colours.h"
+
 namespace tarvol {
 namespace {
-
-const QColor kHighlight(255, 255, 255);
-const QColor kShadow(128, 128, 128);
 
 // One ring of a bevel, one pixel wide, on the edge of `r`. The top-right and
 // bottom-left corners take the bottom colour, as the classic look has them.
@@ -22,7 +21,7 @@ QRect DrawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, int width) {
   if (bevel == BevelPanel::Bevel::None) return r;
   const bool raised = bevel == BevelPanel::Bevel::Raised;
   for (int i = 0; i < width && r.isValid(); ++i) {
-    DrawRing(p, r, raised ? kHighlight : kShadow, raised ? kShadow : kHighlight);
+    DrawRing(p, r, raised ? kBtnHighlight : kBtnShadow, raised ? kBtnShadow : kBtnHighlight);
     r.adjust(1, 1, -1, -1);
   }
   return r;

@@ -33,10 +33,19 @@ void FieldView::paintEvent(QPaintEvent* event) {
 }
 
 void FieldView::mouseMoveEvent(QMouseEvent* event) {
+  // Qt sends every move to the field a button was pressed on while any
+  // button is held; only the left button keeps the moves on that field.
+  // With another one held, a move belongs to the field under the pointer, or
+  // to none.
+  FieldView* target = this;
+  if (event->buttons() != Qt::NoButton && !(event->buttons() & Qt::LeftButton)) {
+    target = qobject_cast<FieldView*>(window()->childAt(window()->mapFromGlobal(event->globalPosition()).toPoint()));
+    if (target == nullptr) return;
+  }
   // The pixel under the pointer, also when a scale factor makes positions
-  // fractional; while a button is held they may be negative or beyond 160.
-  const QPointF pos = event->position();
-  if (onMove) onMove(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
+  // fractional; during a left-button drag they may be negative or beyond 160.
+  const QPointF pos = target == this ? event->position() : target->mapFromGlobal(event->globalPosition());
+  if (target->onMove) target->onMove(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
 }
 
 void FieldView::mousePressEvent(QMouseEvent*) {

@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 
 #include "app/bevel_panel.h"
 #include "app/field_view.h"
 #include "app/fonts.h"
+#include "app/frame_placement.h"
 #include "app/show_modal.h"
+#include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
 #include "game/lifecycle.h"
 #include "game/placement.h"
@@ -32,9 +32,6 @@ constexpr int kT1IntervalMs = 300;
 
 const QColor kSilver(192, 192, 192);
 const QColor kSkyBlue(166, 202, 240);
-const QColor kBtnFace(240, 240, 240);
-const QColor kHighlightText(255, 255, 255);
-const QColor kWindowText(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
@@ -111,9 +108,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   if (menuHeight < 0) menuHeight = menuBar()->sizeHint().height();
   setFixedSize(kClientWidth, menuHeight + kClientHeight);
   UseOwnTitleBarOnWayland(*this);
-  if (const QScreen* s = screen()) {
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->geometry()).topLeft());
-  }
+  PlaceWhenShown(*this, CentreOnScreen);
 
   FormCreate();
 }
@@ -264,7 +259,8 @@ void TTTarvol::NHelpClick() {
 
 void TTTarvol::N2Click() {
   // Ends the program with status 1 without a close event: nothing to ask,
-  // nothing to save.
+  // nothing to save, and nothing more is drawn.
+  ended_ = true;
   QCoreApplication::exit(1);
 }
 

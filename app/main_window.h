@@ -62,6 +62,8 @@ class TTTarvol : public QMainWindow, public GameWindow {
 
   template <typename Handler>
   void Run(Handler handler) {
+    // After Game > Exit nothing more happens, not even a tick already due.
+    if (ended_) return;
     handler(state_, *this);
     RepaintFields();
   }
@@ -80,6 +82,7 @@ class TTTarvol : public QMainWindow, public GameWindow {
   QLabel* ss_ = nullptr;
   std::array<BevelPanel*, 3> sbPanels_{};
   QPointer<QWidget> form1_;
+  bool ended_ = false;
 };
 
 }  // namespace tarvol

@@ -11,7 +11,9 @@ class QuitOnHide : public QObject {
   explicit QuitOnHide(QEventLoop& loop) : loop_(loop) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Hide) loop_.quit();
+    // Only hiding closes it; a window manager's minimising also hides it,
+    // spontaneously, and the window is still open then.
+    if (event->type() == QEvent::Hide && !event->spontaneous()) loop_.quit();
     return false;
   }
 

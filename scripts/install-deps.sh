@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libx11-dev libxdamage-dev libxtst-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils openbox
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
   g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QToolTip>
 #include <QTimer>
 
 #include <functional>
 #include <string>
 
 #include "app/about_window.h"
+#include "app/show_modal.h"
 
 namespace tarvol {
 namespace {
@@ -111,7 +111,7 @@ TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
 TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
   TForm1 form;
   form.show();  // its controls are made when it is first shown
-  const QColor tooltip = QToolTip::palette().color(QPalette::ToolTipBase);
+  const QColor tooltip(0xFF, 0xFF, 0xE1);  // the system's tooltip background
   const struct {
     const char* name;
     const char* family;
@@ -159,8 +159,10 @@ TEST(AboutWindowTest, DrawsFramePictureAndBars) {
   form.show();
   const QImage image = form.grab().toImage();
   const QRgb background = form.palette().color(QPalette::Window).rgb();
-  const QRgb shadow = form.palette().color(QPalette::Dark).rgb();
-  const QRgb highlight = form.palette().color(QPalette::Light).rgb();
+  // The system colours of a lowered box, the same as the main window's
+  // panels show, whatever the style's palette says.
+  const QRgb shadow = qRgb(0x80, 0x80, 0x80);
+  const QRgb highlight = qRgb(0xFF, 0xFF, 0xFF);
   const QRgb aqua = qRgb(0x00, 0xFF, 0xFF), red = qRgb(0xFF, 0x00, 0x00), white = qRgb(0xFF, 0xFF, 0xFF);
   const auto isPicture = [&](int x, int y) { return image.pixel(x, y) != background; };
 
@@ -227,24 +229,28 @@ TEST(AboutWindowTest, FitOnScreenMovesAWindowOnlyAsFarAsItMust) {
   }
 }
 
-TEST(AboutWindowTest, StartsAtItsPlaceOrWhollyOnASmallerScreen) {
+TEST(AboutWindowTest, FirstShownAtItsPlaceOrWhollyOnTheScreen) {
   TForm1 form;
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect outer(form.pos(), form.size().grownBy(kFrameAllowance));
+  form.show();
+  // Placed again once its frame is known, after it is first painted.
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  const QRect screen = form.screen()->availableGeometry();
+  const QRect outer = form.frameGeometry();
   EXPECT_TRUE(screen.contains(outer)) << screen.width() << " x " << screen.height();
   // Moved only as far as the screen requires.
   const QRect wanted(TForm1::kPlace, outer.size());
-  EXPECT_EQ(form.x(), wanted.right() > screen.right() ? screen.right() - outer.width() + 1 : wanted.x());
-  EXPECT_EQ(form.y(), wanted.bottom() > screen.bottom() ? screen.bottom() - outer.height() + 1 : wanted.y());
+  EXPECT_EQ(outer.x(), wanted.right() > screen.right() ? screen.right() - outer.width() + 1 : wanted.x());
+  EXPECT_EQ(outer.y(), wanted.bottom() > screen.bottom() ? screen.bottom() - outer.height() + 1 : wanted.y());
 }
 
 TEST(AboutWindowTest, ModalShowingKeepsOtherTimersRunningAndClosingOnlyHides) {
   TForm1 form;
   QImage first, second;
-  const QPoint moved = form.pos() - QPoint(40, 30);
+  QPoint moved;
   const int ticks = RunModally(form, [&] {
     EXPECT_EQ(QApplication::activeModalWidget(), &form);
     first = form.grab().toImage();
+    moved = form.pos() - QPoint(40, 30);
     form.move(moved);  // as the person drags it by its caption
   });
   EXPECT_GE(ticks, 3);
@@ -266,6 +272,38 @@ TEST(AboutWindowTest, EscapeDoesNotCloseIt) {
     QApplication::sendEvent(&form, &escape);
     EXPECT_TRUE(form.isVisible());
   });
+}
+
+}  // namespace
+}  // namespace tarvol
+
+namespace tarvol {
+namespace {
+
+// ShowModal returns when the window is closed (hidden), and only then: a
+// window manager's minimising or maximising is not a closing.
+TEST(ShowModalTest, ReturnsOnlyWhenTheWindowIsClosed) {
+  for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    TForm1 form;
+    int ticks = 0;
+    bool openAfterStateChange = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      ++ticks;
+      if (ticks == 3) form.setWindowState(state);
+      if (ticks == 6) {
+        openAfterStateChange = true;
+        form.close();
+      }
+    });
+    ticker.start(0);
+    QTimer guard;  // so that a failure cannot hang
+    QObject::connect(&guard, &QTimer::timeout, &form, &QWidget::close);
+    guard.start(20000);
+    ShowModal(form);
+    EXPECT_TRUE(openAfterStateChange) << "returned on window state " << state;
+    EXPECT_TRUE(form.isHidden());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "app/application.h"
+#include "app/program.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <QEvent>
@@ -65,6 +68,58 @@ TEST_P(ExceptionBox, ShowsTheFaultAndTheLoopGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(From, ExceptionBox, ::testing::ValuesIn(kInjections),
                          [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace tarvol
+
+namespace tarvol {
+namespace {
+
+// An exception while the windows are made at start-up: the standard box,
+// then status 0, and no event loop.
+struct StartUpFault {
+  const char* name;
+  std::function<Windows()> make;
+};
+
+void PrintTo(const StartUpFault& fault, std::ostream* os) { *os << fault.name; }
+
+class StartUp : public ::testing::TestWithParam<StartUpFault> {};
+
+TEST_P(StartUp, AFaultShowsTheBoxAndEndsWithStatusZero) {
+  QString shownTitle;
+  QString shownText;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shownTitle = box->windowTitle();
+    shownText = box->text();
+    box->close();
+    closer.stop();
+  });
+  closer.start(5);
+  // Ends a loop that start-up should never have entered.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(20000);
+
+  EXPECT_EQ(RunTarvol(GetParam().make), 0);
+  EXPECT_EQ(shownTitle, "Tarvol v.1.0");
+  EXPECT_EQ(shownText, "start-up fault");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartUp,
+    ::testing::Values(StartUpFault{"BeforeAnyWindow", []() -> Windows { throw std::runtime_error("start-up fault"); }},
+                      StartUpFault{"AfterTheMainWindow",
+                                   []() -> Windows {
+                                     Windows windows;
+                                     windows.tarvol = std::make_unique<TTTarvol>();
+                                     throw std::runtime_error("start-up fault");
+                                   }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tarvol

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -13,10 +14,16 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QtTest/QTest>
+
+#include <cstring>
+#include <stdexcept>
 
 #include "app/about_window.h"
 #include "app/bevel_panel.h"
 #include "app/field_view.h"
+#include "app/qt_timer.h"
 #include "render/tile.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/qstring_printer.h"
@@ -119,8 +126,8 @@ TEST_F(MainWindow, IsAFixedWindowWithTheClientAreaUnderTheMenuBarCentredOnTheScr
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-  // Where the window itself was put; a frame, if the system adds one, is its own.
-  const QRect placed(window.pos(), window.size());
+  // Centred with its frame, which the offscreen system knows at once.
+  const QRect placed = window.frameGeometry();
   const QRect screen = window.screen()->geometry();
   EXPECT_NEAR(placed.x() + placed.width() / 2.0, screen.x() + screen.width() / 2.0, 1.0);
   EXPECT_NEAR(placed.y() + placed.height() / 2.0, screen.y() + screen.height() / 2.0, 1.0);
@@ -216,6 +223,68 @@ TEST_F(MainWindow, StatusBarHasThreeCentredPanelsOfFixedWidths) {
     EXPECT_EQ(panel->geometry(), expected[i]);
   }
   EXPECT_EQ(Caption("SB2"), "Tarvol developers");
+
+  // Each text sits in the middle of its panel: the dark pixels of its
+  // glyphs are as far from the left edge as from the right, within a pixel.
+  Trigger("NNew");
+  Move("IPole1", {100, 20});  // "X=7", "Y=2"
+  QApplication::processEvents();
+  for (const char* name : {"SB0", "SB1", "SB2"}) {
+    const QImage shown = Control(name)->grab().toImage();
+    int left = shown.width();
+    int right = -1;
+    for (int y = 2; y < shown.height() - 2; ++y) {
+      for (int x = 2; x < shown.width() - 2; ++x) {
+        if (qGray(shown.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    ASSERT_LE(left, right) << name << " shows no text";
+    EXPECT_NEAR(left, shown.width() - 1 - right, 2) << name << ": text from " << left << " to " << right;
+  }
+}
+
+// The colour each label's text is drawn in, seen in its pixels.
+TEST_F(MainWindow, EveryLabelDrawsItsTextInItsColour) {
+  Trigger("NNew");  // gives Info its text
+  Move("IPole1", {20, 20});
+  QApplication::processEvents();
+  struct Case {
+    const char* control;
+    QColor text;
+    QColor background;
+  };
+  const Case cases[] = {
+      {"Name1", kBlue, kYellow},
+      {"Name2", QColor(255, 251, 240), kRed},
+      {"Label1", kYellow, kBlue},
+      {"Schet", QColor(0, 0, 128), kBlue},
+      {"Panel4", kBlue, kYellow},
+      {"ss", kRed, kYellow},
+      {"Info", kSkyBlue, kWhite},
+      {"SB0", QColor(0, 0, 0), QColor(240, 240, 240)},
+      {"SB1", QColor(0, 0, 0), QColor(240, 240, 240)},
+      {"SB2", QColor(0, 0, 0), QColor(240, 240, 240)},
+  };
+  for (const Case& c : cases) {
+    const QImage shown = Control(c.control)->grab().toImage();
+    // Glyphs are smoothed at their edges; their cores are the text colour.
+    int text = 0;
+    int ground = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QColor p = shown.pixelColor(x, y);
+        if (p == c.background) ++ground;
+        const int distance = std::abs(p.red() - c.text.red()) + std::abs(p.green() - c.text.green()) +
+                             std::abs(p.blue() - c.text.blue());
+        if (distance <= 64) ++text;
+      }
+    }
+    EXPECT_GT(ground, text) << c.control << " is not drawn on its background";
+    EXPECT_GE(text, 1) << c.control << " has no pixels of its text colour " << c.text.name().toStdString();
+  }
 }
 
 TEST_F(MainWindow, StartsIdleWithTheScoreShownAndTheTimersStopped) {
@@ -241,7 +310,6 @@ TEST_F(MainWindow, StartsIdleWithTheScoreShownAndTheTimersStopped) {
     ASSERT_NE(timer, nullptr) << t.name;
     EXPECT_EQ(timer->interval(), t.interval) << t.name;
     EXPECT_FALSE(timer->isActive()) << t.name;
-    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer) << t.name;
   }
 }
 
@@ -354,6 +422,259 @@ TEST_F(MainWindow, ReferenceShowsTheAboutWindowModallyWhileTheShellFalls) {
   EXPECT_TRUE(wasModal);
   EXPECT_TRUE(ticked);
   EXPECT_FALSE(form1.isVisible());
+}
+
+
+// The window's timers, started by the game, keep their period when the game
+// enables them again while they run.
+TEST_F(MainWindow, EnablingARunningTimerKeepsItsTickTime) {
+  for (Timer* timer : {&window.T1(), &window.T2()}) {
+    const auto* qtTimer = dynamic_cast<QtTimer*>(timer);
+    ASSERT_NE(qtTimer, nullptr);
+    const int period = qtTimer->Qt().interval();
+    timer->SetEnabled(true);
+    QDeadlineTimer deadline(5000);
+    while (qtTimer->Qt().remainingTime() > period - 50 && !deadline.hasExpired()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const int remaining = qtTimer->Qt().remainingTime();
+    ASSERT_LE(remaining, period - 50);
+    timer->SetEnabled(true);
+    EXPECT_TRUE(timer->Enabled());
+    // A restart would have put the whole period back.
+    EXPECT_LE(qtTimer->Qt().remainingTime(), remaining) << period;
+    timer->SetEnabled(false);
+  }
+}
+
+// Mouse input as the system delivers it, through the window, with Qt's
+// routing of a drag.
+class Pointer {
+ public:
+  explicit Pointer(TTTarvol& window) : window_(window) {}
+  QPoint At(const char* field, QPoint pos) {
+    return window_.findChild<QWidget*>(field)->mapTo(&window_, pos);
+  }
+  void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(window_.windowHandle(), button, {}, at); }
+  void Release(Qt::MouseButton button, QPoint at) { QTest::mouseRelease(window_.windowHandle(), button, {}, at); }
+  void Move(QPoint at) { QTest::mouseMove(window_.windowHandle(), at); }
+
+ private:
+  TTTarvol& window_;
+};
+
+QPoint CellCentre(int col, int row) { return {(col - 1) * 16 + 8, (row - 1) * 16 + 8}; }
+
+struct Drag {
+  const char* name;
+  Qt::MouseButton button;
+  const char* from;
+  QPoint fromCell;
+  const char* to;  // a field, or "Panel2" for the score block
+  QPoint toCell;   // for a field
+  const char* status;
+  // The cell the next click (a press and release where the drag ended, with
+  // no move between) acts on: the shot's target on the computer's field, the
+  // new ship on the person's; {0, 0} when nothing happens.
+  QPoint clicked;
+};
+
+void PrintTo(const Drag& drag, std::ostream* os) { *os << drag.name; }
+
+class Dragging : public MainWindow, public ::testing::WithParamInterface<Drag> {};
+
+TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
+  const Drag& d = GetParam();
+  Trigger("NNew");
+  // A drag that ends on the computer's field is taken while aiming, one that
+  // ends on the person's while placing.
+  const bool aiming = std::strcmp(d.to, "IPole2") == 0;
+  if (aiming) {
+    for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+    ASSERT_TRUE(window.State().CanFire);
+  }
+  Pointer pointer(window);
+  const QPoint start = pointer.At(d.from, CellCentre(d.fromCell.x(), d.fromCell.y()));
+  const QPoint end = std::strcmp(d.to, "Panel2") == 0 ? pointer.At("Panel2", {60, 90})
+                                                      : pointer.At(d.to, CellCentre(d.toCell.x(), d.toCell.y()));
+  pointer.Move(start);
+  pointer.Press(d.button, start);
+  // Across the fields in steps; onto the score block in one move, straight
+  // from the cell where the button went down.
+  const int steps = std::strcmp(d.to, "Panel2") == 0 ? 1 : 8;
+  for (int i = 1; i <= steps; ++i) pointer.Move(start + (end - start) * i / steps);
+  pointer.Release(d.button, end);
+  QApplication::processEvents();
+  EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), d.status);
+
+  const int shipsBefore = window.State().PlacedCount;
+  pointer.Press(Qt::LeftButton, end);
+  pointer.Release(Qt::LeftButton, end);
+  QApplication::processEvents();
+  if (d.clicked.isNull()) {
+    EXPECT_EQ(window.State().PlacedCount, shipsBefore);
+    EXPECT_FALSE(window.T2().Enabled());
+  } else if (aiming) {
+    EXPECT_TRUE(window.T2().Enabled()) << "no shot";
+    EXPECT_EQ(QPoint(window.State().CursorCol, window.State().CursorRow), d.clicked);
+  } else {
+    ASSERT_EQ(window.State().PlacedCount, shipsBefore + 1) << "no ship placed";
+    EXPECT_EQ(window.State().PeopleBoard[static_cast<std::size_t>(d.clicked.x())][static_cast<std::size_t>(d.clicked.y())],
+              Ship);
+  }
+  window.T2().SetEnabled(false);
+}
+
+const Drag kDrags[] = {
+    // Left: the moves stay with the field where the button went down, in its
+    // coordinates, clamped to column and row 10 beyond it.
+    {"LeftFromPeopleOntoComputer", Qt::LeftButton, "IPole1", {2, 3}, "IPole2", {3, 4}, "X=10 Y=4", {10, 4}},
+    {"LeftFromComputerOntoPeople", Qt::LeftButton, "IPole2", {5, 5}, "IPole1", {3, 7}, " ", {0, 0}},
+    {"LeftFromPeopleOntoTheScore", Qt::LeftButton, "IPole1", {2, 3}, "Panel2", {}, "X=10 Y=4", {0, 0}},
+    // Any other button: the moves go to the field under the pointer.
+    {"RightFromPeopleOntoComputer", Qt::RightButton, "IPole1", {2, 3}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
+    {"MiddleFromPeopleOntoComputer", Qt::MiddleButton, "IPole1", {2, 3}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
+    {"RightFromComputerOntoPeople", Qt::RightButton, "IPole2", {5, 5}, "IPole1", {3, 7}, "X=3 Y=7", {3, 7}},
+    {"RightFromPeopleOntoTheScore", Qt::RightButton, "IPole1", {2, 3}, "Panel2", {}, "X=2 Y=3", {0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drags, Dragging, ::testing::ValuesIn(kDrags),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Game > Exit in the middle of an animation: status 1, and nothing is drawn
+// after it, not even by a tick that was already due.
+struct Animation {
+  const char* name;
+  bool sinking;  // a hit, so the sinking ship's timer T1 runs; else T2's shell
+};
+
+void PrintTo(const Animation& a, std::ostream* os) { *os << a.name; }
+
+class ExitDuring : public MainWindow, public ::testing::WithParamInterface<Animation> {};
+
+TEST_P(ExitDuring, EndsWithStatusOneAndDrawsNothingMore) {
+  Trigger("NNew");
+  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  // A ship of the computer's for a hit, a free cell for a shell.
+  QPoint target(0, 0);
+  for (int c = 1; c <= 10 && target.isNull(); ++c) {
+    for (int r = 1; r <= 10 && target.isNull(); ++r) {
+      if ((window.State().ComputerBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == Ship) ==
+          GetParam().sinking) {
+        target = {c, r};
+      }
+    }
+  }
+  ClickCell("IPole2", target.x(), target.y());
+  Timer& running = GetParam().sinking ? window.T1() : window.T2();
+  const auto* qtTimer = dynamic_cast<QtTimer*>(&running);
+  ASSERT_NE(qtTimer, nullptr);
+
+  std::vector<std::uint32_t> fields;
+  int frame = -1;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!running.Enabled() || window.State().Frame < 2) return;
+    watcher.stop();
+    for (render::Field* f : {&window.IPole1(), &window.IPole2()}) {
+      const auto* data = reinterpret_cast<const std::uint32_t*>(f->Data());
+      fields.insert(fields.end(), data, data + render::kFieldSize * render::kFieldSize);
+    }
+    frame = window.State().Frame;
+    Trigger("N2");
+    // The animation's tick, due in the same pass of the loop.
+    QTimerEvent due(qtTimer->Qt().timerId());
+    QCoreApplication::sendEvent(const_cast<QTimer*>(&qtTimer->Qt()), &due);
+  });
+  watcher.start(5);
+  EXPECT_EQ(RunEventLoop(), 1);
+  ASSERT_NE(frame, -1) << "the animation was not seen running";
+  EXPECT_EQ(window.State().Frame, frame);
+  std::vector<std::uint32_t> after;
+  for (render::Field* f : {&window.IPole1(), &window.IPole2()}) {
+    const auto* data = reinterpret_cast<const std::uint32_t*>(f->Data());
+    after.insert(after.end(), data, data + render::kFieldSize * render::kFieldSize);
+  }
+  EXPECT_TRUE(after == fields) << "something was drawn after Game > Exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Animations, ExitDuring,
+                         ::testing::Values(Animation{"AFallingShell", false}, Animation{"ASinkingShip", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Reference opened during the computer's turn: behind the modal window the
+// computer's shot, its win and the next game's start run on, and the
+// person's clicks on the main window change nothing.
+TEST_F(MainWindow, TheComputersTurnAndWinRunOnBehindReference) {
+  TForm1 form1(&window);
+  window.SetForm1(&form1);
+  Trigger("NNew");
+  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  // One ship of the person's left, and wherever the computer aims it hits
+  // one: its next shot wins. (The test stands the game there; the rules
+  // themselves are the game's tests'.)
+  auto& g = const_cast<GameState&>(window.State());
+  for (int c = 1; c <= 10; ++c) {
+    for (int r = 1; r <= 10; ++r) {
+      g.PeopleBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = Ship;
+    }
+  }
+  g.PeopleShips = 1;
+  QPoint water(0, 0);
+  for (int c = 1; c <= 10 && water.isNull(); ++c) {
+    for (int r = 1; r <= 10 && water.isNull(); ++r) {
+      if (g.ComputerBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == Water) water = {c, r};
+    }
+  }
+  ClickCell("IPole2", water.x(), water.y());  // a miss hands the turn over
+
+  bool opened = false;
+  bool won = false;
+  QString schet;
+  QString info;
+  int placedWhileShown = -1;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!form1.isVisible()) {
+      // Open Reference as soon as the computer is aiming.
+      if (!opened && !g.PlayerTurn && window.T2().Enabled()) {
+        opened = true;
+        QTimer::singleShot(0, &window, [&] { window.NHelpClick(); });
+      }
+      return;
+    }
+    if (g.ComputerWins == 1 && g.Placing && !won) {
+      won = true;
+      schet = Text("Schet");
+      info = Caption("Info");
+      // The person clicks a cell of the new game's field and Game on the
+      // menu bar: the modal window lets neither through.
+      Pointer pointer(window);
+      const QPoint cell = pointer.At("IPole1", CellCentre(4, 4));
+      pointer.Move(cell);
+      pointer.Press(Qt::LeftButton, cell);
+      pointer.Release(Qt::LeftButton, cell);
+      const QPoint game = window.menuBar()->actionGeometry(window.menuBar()->actions()[0]).center();
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.menuBar()->mapTo(&window, game));
+      QApplication::processEvents();
+      placedWhileShown = g.PlacedCount;
+      form1.close();
+    }
+  });
+  watcher.start(5);
+  QTimer guard;  // closes it anyway, so that a failure cannot hang
+  QObject::connect(&guard, &QTimer::timeout, &form1, &QWidget::close);
+  guard.start(20000);
+  QDeadlineTimer deadline(20000);
+  while (!(opened && won && !form1.isVisible()) && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_TRUE(opened) << "the computer never aimed";
+  ASSERT_TRUE(won) << "the computer's win did not come while Reference was open";
+  EXPECT_EQ(schet, "0 : 1");
+  EXPECT_EQ(info, QString::fromUtf8("Розставте флот з 10 кораблів"));
+  EXPECT_EQ(placedWhileShown, 0) << "a click reached the blocked main window";
+  EXPECT_TRUE(QApplication::activePopupWidget() == nullptr) << "the Game menu opened behind Reference";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // has no frame, so its position on the screen is its client's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -135,11 +136,10 @@ TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
   std::optional<Window> about;
   ASSERT_TRUE(WaitFor([&] { return (about = server->FindWindow("Reference")).has_value(); }));
   const Geometry where = server->GeometryOf(*about);
-  // Its place is (522, 507), but on this 1024 x 768 screen a window there
-  // would reach past the edges once a window manager framed it (8-pixel
-  // borders, 32-pixel title bar): it moves just enough to fit.
-  EXPECT_EQ(where.x, 1024 - 8 - 494 - 8);
-  EXPECT_EQ(where.y, 768 - 8 - 225 - 32);
+  // With no window manager there is no frame: the window itself fits at its
+  // place on this 1024 x 768 screen.
+  EXPECT_EQ(where.x, 522);
+  EXPECT_EQ(where.y, 507);
   EXPECT_EQ(where.width, 494);
   EXPECT_EQ(where.height, 225);
 
@@ -219,6 +219,45 @@ TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
   }
   EXPECT_TRUE(tarvol->Running());
 }
+
+
+// Qt's own command-line options are not the program's: with any of them the
+// window shows the same caption, place, size and pixels as without.
+class Options : public Program, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(Options, ChangeNothingTheWindowShows) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  const Geometry plain = geometry;
+  const Screenshot plainShot = server->Shoot(plain);
+  tarvol.reset();
+  ASSERT_TRUE(WaitFor([this] { return !server->FindWindow("Tarvol v.1.0").has_value(); }));
+
+  std::vector<std::string> argv{TARVOL_PROGRAM};
+  for (const std::string& argument : GetParam()) {
+    argv.push_back(argument == "STYLESHEET" ? ::testing::TempDir() + "tarvol-style.qss" : argument);
+  }
+  if (std::FILE* file = std::fopen((::testing::TempDir() + "tarvol-style.qss").c_str(), "w")) {
+    std::fputs("* { background: #ff00ff; color: #00ff00; font-size: 30px; }\n", file);
+    std::fclose(file);
+  }
+  tarvol = std::make_unique<Process>(argv, std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                     "QT_SCALE_FACTOR=1",
+                                                                     "QT_ENABLE_HIGHDPI_SCALING=0"});
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());  // by its caption, "Tarvol v.1.0"
+  EXPECT_EQ(geometry.x, plain.x);
+  EXPECT_EQ(geometry.y, plain.y);
+  EXPECT_EQ(geometry.height, plain.height);
+  EXPECT_TRUE(WaitFor([&] { return server->Shoot(plain).pixels == plainShot.pixels; }, 3s))
+      << "the window looks different";
+}
+
+INSTANTIATE_TEST_SUITE_P(OfQt, Options,
+                         ::testing::Values(std::vector<std::string>{"-reverse"},
+                                           std::vector<std::string>{"-qwindowtitle", "Hello"},
+                                           std::vector<std::string>{"-style", "Windows"},
+                                           std::vector<std::string>{"-stylesheet", "STYLESHEET"},
+                                           std::vector<std::string>{"-qwindowgeometry", "300x200+10+10"}),
+                         [](const auto& test) { return test.param.front().substr(1); });
 
 }  // namespace
 }  // namespace tarvol::e2e

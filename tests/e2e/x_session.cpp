@@ -92,23 +92,16 @@ std::optional<int> Process::WaitForExit(std::chrono::milliseconds timeout) {
   return status_;
 }
 
-bool XServer::Available() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    if (access((dirs.substr(start, end - start) + "/Xvfb").c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
+bool XServer::Available() { return OnPath("Xvfb"); }
 
-XServer::XServer() {
+XServer::XServer() : XServer(1024, 768) {}
+
+XServer::XServer(int width, int height) {
   // Xvfb picks a free display itself and tells us which.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
+  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                           std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                            "tcp"},
                   std::vector<std::string>{}, fds[1], true);
   close(fds[1]);
@@ -214,6 +207,118 @@ void XServer::Click(int x, int y) {
   Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
                   {"DISPLAY=" + name_});
   if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
+}
+
+std::optional<Window> XServer::FindClient(const std::string& title) {
+  const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  for (const long client : Property32(DefaultRootWindow(display_), "_NET_CLIENT_LIST")) {
+    const auto window = static_cast<Window>(client);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
+            Success ||
+        data == nullptr) {
+      continue;
+    }
+    const bool named = title == std::string(reinterpret_cast<char*>(data), items);
+    XFree(data);
+    if (named) return window;
+  }
+  return std::nullopt;
+}
+
+std::vector<long> XServer::Property32(Window window, const char* name) {
+  std::vector<long> values;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType, &type,
+                         &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return values;
+  }
+  // Xlib hands 32-bit items over as longs.
+  if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+  XFree(data);
+  return values;
+}
+
+std::vector<std::string> XServer::AtomNames(Window window, const char* name) {
+  std::vector<std::string> names;
+  for (const long atom : Property32(window, name)) {
+    char* text = XGetAtomName(display_, static_cast<Atom>(atom));
+    if (text == nullptr) continue;
+    names.emplace_back(text);
+    XFree(text);
+  }
+  return names;
+}
+
+void XServer::SendToRoot(Window window, const char* type, std::vector<long> data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, type, False);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display_);
+}
+
+void XServer::Activate(Window window) {
+  // Source 2: a pager, which window managers obey without second thoughts.
+  SendToRoot(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+WindowManager::WindowManager(XServer& server) : server_(server) {
+  // No configuration of the user's: openbox falls back to the system's.
+  process_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
+                   std::vector<std::string>{"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=/nonexistent",
+                                            "XDG_CACHE_HOME=/tmp"},
+                   -1, true);
+  // It manages the screen once it has named its check window on the root.
+  Display* display = server.Connection();
+  const bool ready = WaitFor([&] {
+    if (!process_->Running()) return false;
+    const std::vector<long> check = server_.Property32(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+    return !check.empty() && !server_.Property32(DefaultRootWindow(display), "_NET_SUPPORTED").empty();
+  });
+  if (!ready) throw std::runtime_error("openbox did not take over the screen");
+}
+
+std::optional<FrameExtents> WindowManager::FrameOf(Window client) {
+  const std::vector<long> extents = server_.Property32(client, "_NET_FRAME_EXTENTS");
+  if (extents.size() != 4) return std::nullopt;
+  return FrameExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+                      static_cast<int>(extents[3])};
+}
+
+std::optional<Geometry> WindowManager::OuterOf(Window client) {
+  const auto frame = FrameOf(client);
+  if (!frame) return std::nullopt;
+  const Geometry inner = server_.GeometryOf(client);
+  return Geometry{inner.x - frame->left, inner.y - frame->top, inner.width + frame->left + frame->right,
+                  inner.height + frame->top + frame->bottom};
 }
 
 }  // namespace tarvol::e2e

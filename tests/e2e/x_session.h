@@ -83,6 +83,20 @@ class XServer {
   // Pointer input through xdotool.
   void Click(int x, int y);
 
+  // A server whose screen is `width` x `height` (the default is 1024 x 768).
+  XServer(int width, int height);
+  // A client window that a window manager manages, by title: under a window
+  // manager the top-levels are its frames, and the clients sit inside them.
+  std::optional<Window> FindClient(const std::string& title);
+  // The items of a 32-bit property (CARDINAL, ATOM, WINDOW); empty when unset.
+  std::vector<long> Property32(Window window, const char* name);
+  // The names of the atoms an ATOM-list property holds.
+  std::vector<std::string> AtomNames(Window window, const char* name);
+  // A client message to the root window, as pagers and taskbars send them.
+  void SendToRoot(Window window, const char* type, std::vector<long> data);
+  // Raises and activates through the window manager.
+  void Activate(Window window);
+
  private:
   // The mapped children of the root window, ordinary or override-redirect.
   std::vector<Window> MappedTopLevels(bool overrideRedirect);
@@ -90,6 +104,37 @@ class XServer {
   std::optional<Process> server_;
   std::string name_;
   Display* display_ = nullptr;
+};
+
+// Whether `program` is an executable on PATH.
+bool OnPath(const std::string& program);
+
+// What a window manager adds around a client (_NET_FRAME_EXTENTS).
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+// Openbox managing an XServer, with its system-wide configuration only, so
+// that a user's own settings cannot change the tests.
+class WindowManager {
+ public:
+  static bool Available() { return OnPath("openbox"); }
+
+  explicit WindowManager(XServer& server);
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // The frame once the window manager has announced it.
+  std::optional<FrameExtents> FrameOf(Window client);
+  // The outer rectangle of a framed client, on the screen.
+  std::optional<Geometry> OuterOf(Window client);
+
+ private:
+  XServer& server_;
+  std::optional<Process> process_;
 };
 
 }  // namespace tarvol::e2e

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tarvol {
+
+// Where a window's outer rectangle (frame included) of `outer` size goes on
+// a screen whose geometry and available geometry are given.
+using PlaceFrame = std::function<QPoint(const QSize& outer, const QRect& screen, const QRect& available)>;
+
+// Places a top-level window by its outer rectangle when it is first shown.
+// A window manager's frame is known only once it has framed the window:
+// until then the parent's frame stands in for it (none without a parent),
+// and as soon as the real frame is known the window is placed once more
+// with it. Later showings keep wherever the window was.
+void PlaceWhenShown(QWidget& window, PlaceFrame place);
+
+// Centred on the screen.
+QPoint CentreOnScreen(const QSize& outer, const QRect& screen, const QRect& available);
+
+}  // namespace tarvol

@@ -1,0 +1,35 @@
+#include "app/program.h"
+
+#include <exception>
+
+#include "app/about_window.h"
+#include "app/app_icon.h"
+#include "app/application.h"
+#include "app/main_window.h"
+
+namespace tarvol {
+
+Windows MakeWindows() {
+  Windows windows;
+  windows.tarvol = std::make_unique<TTTarvol>();
+  windows.form1 = std::make_unique<TForm1>(windows.tarvol.get());
+  windows.tarvol->SetForm1(windows.form1.get());
+  return windows;
+}
+
+int RunTarvol(const std::function<Windows()>& make) {
+  try {
+    // No application display name: Qt would append it to every other
+    // window's caption ("Reference — Tarvol v.1.0"). The taskbar shows the
+    // main window's title, "Tarvol v.1.0", all the same.
+    Application::setWindowIcon(TarvolIcon());
+    const Windows windows = make();
+    windows.tarvol->show();
+    return Application::exec();
+  } catch (const std::exception& e) {
+    Application::ShowException(e.what());
+    return 0;
+  }
+}
+
+}  // namespace tarvol

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/about_window.h"
+#include "app/main_window.h"
+
+namespace tarvol {
+
+// The two windows of the program, in the order start-up creates them.
+struct Windows {
+  std::unique_ptr<TTTarvol> tarvol;
+  std::unique_ptr<TForm1> form1;
+};
+
+// The main window, then the About window, hidden, as its dialog.
+Windows MakeWindows();
+
+// The entry point's work in an application object that already exists:
+// creates the windows with `make`, shows the main window and runs the event
+// loop, returning its status. An exception that escapes is shown in the
+// standard exception box, and the status is then 0.
+int RunTarvol(const std::function<Windows()>& make = MakeWindows);
+
+}  // namespace tarvol

@@ -1,0 +1,304 @@
+// The real program under a real window manager (openbox) in its own Xvfb:
+// what only a frame, a taskbar's requests or another window can show.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/x_session.h"
+
+namespace tarvol::e2e {
+namespace {
+
+constexpr int kClientHeight = 285;
+constexpr int kFieldSize = 161;
+constexpr int kAboutLeft = 522;
+constexpr int kAboutTop = 507;
+
+struct Point {
+  int x;
+  int y;
+};
+
+// The top-left pixels of the two fields in the main window's client area.
+constexpr Point kIPole1{20, 52};
+constexpr Point kIPole2{348, 52};
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+std::string Describe(const Geometry& g) {
+  return std::to_string(g.width) + "x" + std::to_string(g.height) + "+" + std::to_string(g.x) + "+" +
+         std::to_string(g.y);
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  void SetUp() override {
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
+    server = std::make_unique<XServer>(GetParam().width, GetParam().height);
+    wm = std::make_unique<WindowManager>(*server);
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
+                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  }
+  void TearDown() override {
+    tarvol.reset();
+    wm.reset();
+    server.reset();
+  }
+
+  // Waits until the main window is framed and both fields are painted.
+  void WaitForMain() {
+    ASSERT_TRUE(WaitFor([this] {
+      main = server->FindClient("Tarvol v.1.0");
+      return main && wm->FrameOf(*main);
+    })) << "no framed window titled \"Tarvol v.1.0\"";
+    ASSERT_TRUE(WaitFor([this] { return FieldsPainted(); })) << "the fields were not painted";
+  }
+
+  Point Client() {
+    const Geometry g = server->GeometryOf(*main);
+    return {g.x, g.y + g.height - kClientHeight};
+  }
+  int MenuBarMiddle() {
+    const Geometry g = server->GeometryOf(*main);
+    return g.y + (g.height - kClientHeight) / 2;
+  }
+
+  // Both fields show water and the white grid at least at their corners.
+  bool FieldsPainted() {
+    const Point c = Client();
+    for (const Point field : {kIPole1, kIPole2}) {
+      const Screenshot shot = server->Shoot({c.x + field.x, c.y + field.y, kFieldSize, kFieldSize});
+      if (shot.At(shot.area.x, shot.area.y) != 0xFFFFFF || shot.At(shot.area.x + 1, shot.area.y + 1) != 0x0000FF) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<std::uint32_t> Fields() {
+    const Point c = Client();
+    std::vector<std::uint32_t> pixels;
+    for (const Point field : {kIPole1, kIPole2}) {
+      const Screenshot shot = server->Shoot({c.x + field.x, c.y + field.y, kFieldSize, kFieldSize});
+      pixels.insert(pixels.end(), shot.pixels.begin(), shot.pixels.end());
+    }
+    return pixels;
+  }
+
+  void OpenReference() {
+    server->Click(Client().x + 70, MenuBarMiddle());  // "Reference", right of "Game"
+    ASSERT_TRUE(WaitFor([this] {
+      about = server->FindClient("Reference");
+      return about && wm->FrameOf(*about);
+    })) << "Reference did not open a framed window";
+  }
+
+  bool Viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(server->Connection(), window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }
+
+  // Clicks "Game" on the menu bar; the drop-down it opens, if any. Openbox
+  // keeps override-redirect windows of its own mapped, so only a new one is
+  // the menu.
+  std::optional<Window> OpenGame(std::chrono::milliseconds wait) {
+    const std::vector<Window> before = server->Popups();
+    server->Click(Client().x + 15, MenuBarMiddle());
+    std::optional<Window> menu;
+    WaitFor(
+        [&] {
+          for (const Window w : server->Popups()) {
+            if (std::find(before.begin(), before.end(), w) == before.end()) menu = w;
+          }
+          return menu.has_value();
+        },
+        wait);
+    return menu;
+  }
+
+  // Asks the window manager to minimise, as a taskbar does (ICCCM).
+  void Minimise(Window window) { server->SendToRoot(window, "WM_CHANGE_STATE", {IconicState}); }
+
+  std::unique_ptr<XServer> server;
+  std::unique_ptr<WindowManager> wm;
+  std::unique_ptr<Process> tarvol;
+  std::optional<Window> main;
+  std::optional<Window> about;
+};
+
+// The window manager's frame is part of the window that is centred.
+TEST_P(UnderOpenbox, TheMainWindowIsCentredFrameIncluded) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  const ScreenSize screen = GetParam();
+  const auto centred = [&] {
+    const auto outer = wm->OuterOf(*main);
+    return outer && std::abs(2 * outer->x + outer->width - screen.width) <= 2 &&
+           std::abs(2 * outer->y + outer->height - screen.height) <= 2;
+  };
+  WaitFor(centred, 5s);
+  const auto outer = wm->OuterOf(*main);
+  ASSERT_TRUE(outer);
+  EXPECT_NEAR(outer->x + outer->width / 2.0, screen.width / 2.0, 1.0) << Describe(*outer);
+  EXPECT_NEAR(outer->y + outer->height / 2.0, screen.height / 2.0, 1.0) << Describe(*outer);
+
+  // Minimise and close, never maximise or resize.
+  const std::vector<std::string> actions = server->AtomNames(*main, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
+  EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                              "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_FALSE(Contains(actions, refused)) << refused;
+  }
+}
+
+// The About window belongs to the main window, offers no maximising, and its
+// outer top-left corner is at its fixed place whenever its real frame fits
+// on the screen; otherwise it moves just enough to lie wholly on it.
+TEST_P(UnderOpenbox, TheAboutWindowIsADialogOfTheMainWindowAtItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
+  EXPECT_EQ(server->Property32(*about, "WM_TRANSIENT_FOR"), std::vector<long>{static_cast<long>(*main)});
+  const std::vector<std::string> types = server->AtomNames(*about, "_NET_WM_WINDOW_TYPE");
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_DIALOG");
+  const std::vector<std::string> actions = server->AtomNames(*about, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                              "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_FALSE(Contains(actions, refused)) << refused;
+  }
+
+  const ScreenSize screen = GetParam();
+  const FrameExtents frame = *wm->FrameOf(*about);
+  const int outerWidth = 494 + frame.left + frame.right;
+  const int outerHeight = 225 + frame.top + frame.bottom;
+  const Point expected{std::min(kAboutLeft, screen.width - outerWidth),
+                       std::min(kAboutTop, screen.height - outerHeight)};
+  const auto placed = [&] {
+    const auto outer = wm->OuterOf(*about);
+    return outer && outer->x == expected.x && outer->y == expected.y;
+  };
+  WaitFor(placed, 5s);
+  const auto outer = wm->OuterOf(*about);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->x, expected.x) << Describe(*outer);
+  EXPECT_EQ(outer->y, expected.y) << Describe(*outer);
+
+  // Closed and shown again: the same place.
+  server->AskToClose(*about);
+  ASSERT_TRUE(WaitFor([&] { return !server->FindClient("Reference"); }));
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
+  WaitFor(placed, 5s);
+  const auto again = wm->OuterOf(*about);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->x, expected.x) << Describe(*again);
+  EXPECT_EQ(again->y, expected.y) << Describe(*again);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnderOpenbox,
+                         ::testing::Values(ScreenSize{1280, 1024}, ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                         });
+
+class Openbox : public UnderOpenbox {};
+
+// A request to minimise the About window (the window manager offers it for
+// every dialog) does not take it off the screen, and the main window stays
+// blocked until it is closed.
+TEST_P(Openbox, MinimisingTheAboutWindowLeavesItShownAndModal) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
+  const auto place = wm->OuterOf(*about);
+  ASSERT_TRUE(place);
+  Minimise(*about);
+  // Whatever the window manager does first, the window comes back.
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(WaitFor([&] { return Viewable(*about) && Viewable(*main); }))
+      << "the About window (or the main window) stayed minimised";
+  const auto outer = wm->OuterOf(*about);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->x, place->x);
+  EXPECT_EQ(outer->y, place->y);
+
+  // Still modal: the main window's menu does not open.
+  EXPECT_FALSE(OpenGame(1s)) << "the main window took a click while Reference was open";
+
+  server->AskToClose(*about);
+  ASSERT_TRUE(WaitFor([&] { return !server->FindClient("Reference"); }));
+  EXPECT_TRUE(OpenGame(10s)) << "the main window stayed blocked";
+}
+
+// Another window over the fields, and minimising and restoring the main
+// window: both fields come back exactly as they were.
+TEST_P(Openbox, FieldsComeBackAfterCoveringAndMinimising) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  // Game > New and three ships, so that the fields are not just water.
+  const auto game = OpenGame(10s);
+  ASSERT_TRUE(game) << "Game did not open";
+  const Geometry menu = server->GeometryOf(*game);
+  server->Click(menu.x + 20, menu.y + 10);
+  ASSERT_TRUE(WaitFor([&] { return !Viewable(*game); }));
+  const Point c = Client();
+  for (const Point cell : {Point{2, 2}, Point{5, 7}, Point{9, 4}}) {
+    server->Click(c.x + kIPole1.x + (cell.x - 1) * 16 + 8, c.y + kIPole1.y + (cell.y - 1) * 16 + 8);
+  }
+  const auto shown = [&](const Point cell) {
+    const Screenshot shot =
+        server->Shoot({c.x + kIPole1.x + (cell.x - 1) * 16 + 1, c.y + kIPole1.y + (cell.y - 1) * 16 + 1, 15, 15});
+    return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](std::uint32_t p) { return p != 0x0000FF; });
+  };
+  ASSERT_TRUE(WaitFor([&] { return shown({2, 2}) && shown({5, 7}) && shown({9, 4}); })) << "the ships did not show";
+  const std::vector<std::uint32_t> before = Fields();
+
+  // A plain window over both fields, then gone again.
+  Display* display = server->Connection();
+  const Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), c.x, c.y, 541, 285, 0, 0, 0xFF00FF);
+  XSizeHints hints{};
+  hints.flags = USPosition;
+  hints.x = c.x;
+  hints.y = c.y;
+  XSetWMNormalHints(display, cover, &hints);
+  XMapRaised(display, cover);
+  XFlush(display);
+  ASSERT_TRUE(WaitFor([&] {
+    const Screenshot shot = server->Shoot({c.x + kIPole1.x + 5, c.y + kIPole1.y + 5, 1, 1});
+    return shot.pixels[0] == 0xFF00FF;
+  })) << "the covering window did not show";
+  XDestroyWindow(display, cover);
+  XFlush(display);
+  EXPECT_TRUE(WaitFor([&] { return Fields() == before; })) << "uncovered fields differ";
+
+  Minimise(*main);
+  ASSERT_TRUE(WaitFor([&] { return !Viewable(*main); })) << "the main window was not minimised";
+  server->Activate(*main);
+  ASSERT_TRUE(WaitFor([&] { return Viewable(*main); })) << "the main window was not restored";
+  EXPECT_TRUE(WaitFor([&] { return Fields() == before; })) << "restored fields differ";
+  EXPECT_TRUE(tarvol->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, Openbox, ::testing::Values(ScreenSize{1024, 768}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                         });
+
+}  // namespace
+}  // namespace tarvol::e2e
