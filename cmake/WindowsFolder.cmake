@@ -53,4 +53,7 @@ add_custom_command(
   COMMENT "Packing ${TARVOL_WINDOWS_ZIP}"
   VERBATIM)
 add_custom_target(tarvol_zip ALL DEPENDS ${TARVOL_WINDOWS_ZIP})
+# Both targets carry the folder's rule; in a parallel build the zip must wait
+# for the folder, or the two would lay it out at once over each other.
+add_dependencies(tarvol_zip tarvol_folder)
 set(TARVOL_WINDOWS_ZIP ${TARVOL_WINDOWS_ZIP} CACHE INTERNAL "The zip of the folder")
