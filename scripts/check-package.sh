@@ -15,6 +15,11 @@ fail() { echo "package check: $*"; exit 1; }
 echo "lintian $(basename "$deb")"
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
+# Built as Debian builds its own packages: fortified, with full RELRO.
+hardening=$(lintian --display-info --tags hardening-no-relro,hardening-no-bindnow,hardening-no-fortify-functions \
+              "$deb" 2>/dev/null || true)
+[[ -z $hardening ]] || fail "not built hardened: $hardening"
+
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
