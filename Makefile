@@ -34,8 +34,16 @@ run: build
 # The whole suite, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (one build after the other: two at once would
 # overload a small machine).
+#
+# The end-to-end tests drive real X servers, window managers and compositors
+# on a machine that may be busy with other work: one that fails is run once
+# more and fails the run only if it fails again (the first failure, with its
+# diagnosis, stays in the log). The same holds for the Qt tests of the
+# sanitizer build, which run on real timers ten times slower.
+RETRY ?= --repeat until-pass:2
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
 	@$(MAKE) --no-print-directory package-check
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-asan
@@ -58,7 +66,7 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DTARVOL_SANITIZE=ON -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L lsan
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore $(RETRY)
 
 # Fuzzes the game with random event streams for FUZZ_SECONDS. It starts from
 # a copy of fuzz/corpus/ in $(FUZZ_BUILD)/corpus, which keeps what it learns

@@ -67,7 +67,8 @@ class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
     ASSERT_TRUE(WaitFor([this] {
       main = server->FindClient("Tarvol v.1.0");
       return main && wm->FrameOf(*main);
-    })) << "no framed window titled \"Tarvol v.1.0\"";
+    })) << "no framed window titled \"Tarvol v.1.0\"; the program " << (tarvol->Running() ? "runs" : "has ended")
+         << "; " << wm->Describe();
     ASSERT_TRUE(WaitFor([this] { return FieldsPainted(); })) << "the fields were not painted";
   }
 

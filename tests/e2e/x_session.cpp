@@ -321,4 +321,20 @@ std::optional<Geometry> WindowManager::OuterOf(Window client) {
                   inner.height + frame->top + frame->bottom};
 }
 
+std::string WindowManager::Describe() {
+  std::string text = process_->Running() ? "openbox runs; clients:" : "openbox has ended; clients:";
+  Display* display = server_.Connection();
+  for (const long client : server_.Property32(DefaultRootWindow(display), "_NET_CLIENT_LIST")) {
+    char* name = nullptr;
+    text += " \"";
+    if (XFetchName(display, static_cast<Window>(client), &name) != 0 && name != nullptr) {
+      text += name;
+      XFree(name);
+    }
+    text += "\"";
+    if (!FrameOf(static_cast<Window>(client))) text += " (no frame)";
+  }
+  return text;
+}
+
 }  // namespace tarvol::e2e

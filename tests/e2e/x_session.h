@@ -131,6 +131,9 @@ class WindowManager {
   std::optional<FrameExtents> FrameOf(Window client);
   // The outer rectangle of a framed client, on the screen.
   std::optional<Geometry> OuterOf(Window client);
+  // For a failure's message: whether openbox still runs, and the names of
+  // the clients it manages.
+  std::string Describe();
 
  private:
   XServer& server_;
