@@ -1,8 +1,9 @@
 #pragma once
 
 // What the end-to-end tests read off a photographed field, under any
-// display server: the layout of the fields in the main window's client area
-// and the pixel-exact comparisons with water, grid and tiles.
+// display server: the layout of the fields in the main window's client area,
+// the pixel-exact comparisons with water, grid and tiles, and what a first
+// game's fields and the About window must show.
 #include <cstddef>
 #include <functional>
 #include <optional>
