@@ -6,24 +6,11 @@
 # XDG_RUNTIME_DIR are set for the command; weston ends with it.
 set -euo pipefail
 [[ -n ${DISPLAY:-} ]] || { echo "with-weston.sh needs an X display" >&2; exit 1; }
+config=$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/weston.ini  # shared with the tests
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-cat > "$runtime/weston.ini" <<'INI'
-[core]
-idle-time=0
-[shell]
-background-color=0xff203040
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-[input-method]
-path=
-INI
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY= weston --backend=x11-backend.so --use-pixman --socket=wayland-0 \
-  --width=1024 --height=768 --config="$runtime/weston.ini" > "$runtime/weston.log" 2>&1 &
+  --width=1024 --height=768 --config="$config" > "$runtime/weston.log" 2>&1 &
 weston=$!
 trap 'kill $weston 2>/dev/null || true; wait $weston 2>/dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <QEvent>
 #include <QMessageBox>
@@ -22,6 +23,30 @@ class ThrowingObject : public QObject {
     if (event->type() == QEvent::User) throw std::runtime_error("injected fault");
     return QObject::event(event);
   }
+};
+
+// Closes the message box once it is up and keeps what it showed; `then`
+// runs once the box is closed.
+class BoxCloser {
+ public:
+  explicit BoxCloser(std::function<void()> then = [] {}) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, then = std::move(then)] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      text = box->text();
+      box->close();
+      timer_.stop();
+      then();
+    });
+    timer_.start(5);
+  }
+
+  QString title;
+  QString text;
+
+ private:
+  QTimer timer_;
 };
 
 struct Injection {
@@ -45,25 +70,13 @@ class ExceptionBox : public ::testing::TestWithParam<Injection> {};
 TEST_P(ExceptionBox, ShowsTheFaultAndTheLoopGoesOn) {
   QObject context;
   ThrowingObject target;
-  QString shownTitle;
-  QString shownText;
-  // Closes the box once it is up, then asks the loop for one more event.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    shownTitle = box->windowTitle();
-    shownText = box->text();
-    box->close();
-    closer.stop();
-    QTimer::singleShot(0, [] { QCoreApplication::exit(42); });
-  });
-  closer.start(5);
+  // Once the box is closed, asks the loop for one more event.
+  BoxCloser box([] { QTimer::singleShot(0, [] { QCoreApplication::exit(42); }); });
   GetParam().inject(context, target);
 
   EXPECT_EQ(RunEventLoop(), 42);
-  EXPECT_EQ(shownTitle, "Tarvol v.1.0");
-  EXPECT_EQ(shownText, "injected fault");
+  EXPECT_EQ(box.title, "Tarvol v.1.0");
+  EXPECT_EQ(box.text, "injected fault");
 }
 
 INSTANTIATE_TEST_SUITE_P(From, ExceptionBox, ::testing::ValuesIn(kInjections),
@@ -87,18 +100,7 @@ void PrintTo(const StartUpFault& fault, std::ostream* os) { *os << fault.name; }
 class StartUp : public ::testing::TestWithParam<StartUpFault> {};
 
 TEST_P(StartUp, AFaultShowsTheBoxAndEndsWithStatusZero) {
-  QString shownTitle;
-  QString shownText;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    shownTitle = box->windowTitle();
-    shownText = box->text();
-    box->close();
-    closer.stop();
-  });
-  closer.start(5);
+  BoxCloser box;
   // Ends a loop that start-up should never have entered.
   QTimer guard;
   guard.setSingleShot(true);
@@ -106,8 +108,8 @@ TEST_P(StartUp, AFaultShowsTheBoxAndEndsWithStatusZero) {
   guard.start(20000);
 
   EXPECT_EQ(RunTarvol(GetParam().make), 0);
-  EXPECT_EQ(shownTitle, "Tarvol v.1.0");
-  EXPECT_EQ(shownText, "start-up fault");
+  EXPECT_EQ(box.title, "Tarvol v.1.0");
+  EXPECT_EQ(box.text, "start-up fault");
 }
 
 INSTANTIATE_TEST_SUITE_P(

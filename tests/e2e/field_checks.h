@@ -1,8 +1,11 @@
 #pragma once
 
 // What the end-to-end tests read off a photographed field, under any
-// display server: the layout of the fields in the main window's client area
-// and the pixel-exact comparisons with water, grid and tiles.
+// display server: the layout of the fields in the main window's client area,
+// the pixel-exact comparisons with water, grid and tiles, and what a first
+// game's fields and the About window must show.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,5 +42,39 @@ std::optional<std::vector<std::string>> ReadField(const Screenshot& field,
 
 // Whether the 15 x 15 pixels at `topLeft` of the shot are exactly `tile`.
 bool ShowsTile(const Screenshot& shot, Point topLeft, const render::Tile& tile);
+
+// Whether a photographed About window (the shot's area is exactly the
+// window) shows its two bars and, against the background, its picture.
+bool AboutWindowDrawn(const Screenshot& about);
+
+// A person's first fleet: ten one-cell ships, none touching. Indexed by
+// cell, (row - 1) * 10 + col - 1; true where a ship stands.
+std::vector<bool> TenShips();
+
+// Whether a field read as "ship" and "water" shows a ship exactly where
+// `fleet` has one.
+bool ShowsFleet(const std::optional<std::vector<std::string>>& cells, const std::vector<bool>& fleet);
+
+// Both fields of a window on screen, read until an exchange of shots has
+// come to rest: a condition for WaitFor that holds once the fields show the
+// same whole tiles (water, ship, splash or wreck) twice, longer than either
+// timer's period apart. `read` photographs a field at its top-left pixel in
+// the client area and reads it with ReadField.
+class FieldsAtRest {
+ public:
+  using Reader = std::function<std::optional<std::vector<std::string>>(
+      Point field, const std::vector<std::pair<std::string, render::Tile>>& candidates)>;
+
+  FieldsAtRest(Reader read, const render::TileSet& tiles);
+  bool operator()();
+
+  // What the fields showed at rest; only when the condition held.
+  std::optional<std::vector<std::string>> people;
+  std::optional<std::vector<std::string>> computer;
+
+ private:
+  Reader read_;
+  std::vector<std::pair<std::string, render::Tile>> settled_;
+};
 
 }  // namespace tarvol::e2e

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
 #include <utility>
 
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
+#include "tests/e2e/main_window_fixture.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
@@ -19,7 +19,7 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-class Program : public ::testing::Test {
+class Program : public MainWindowTest {
  protected:
   static void SetUpTestSuite() {
     if (!XServer::Available()) return;
@@ -40,50 +40,19 @@ class Program : public ::testing::Test {
   }
   void TearDown() override { tarvol.reset(); }
 
-  // Waits until the window is up with both fields painted.
-  void WaitForWindow() {
-    ASSERT_TRUE(WaitFor([this] { return (window = server->FindWindow("Tarvol v.1.0")).has_value(); }))
-        << "no window titled \"Tarvol v.1.0\"";
-    geometry = server->GeometryOf(*window);
-    ASSERT_EQ(geometry.width, kClientWidth);
-    ASSERT_GT(geometry.height, kClientHeight);
-    client = {geometry.x, geometry.y + geometry.height - kClientHeight};
-    WaitFor([this] { return EmptyFieldFaults(kIPole1).empty() && EmptyFieldFaults(kIPole2).empty(); });
-  }
-
-  Screenshot ShootField(Point field) {
-    return server->Shoot({client.x + field.x, client.y + field.y, kFieldSize, kFieldSize});
-  }
-
-  // Where a field on screen differs from water with the white grid.
-  std::string EmptyFieldFaults(Point field) { return e2e::EmptyFieldFaults(ShootField(field)); }
+  XServer& Server() override { return *server; }
 
   // Opens Game and clicks its first or last item.
   void ChooseFromGame(bool last) {
-    const int menuBarHeight = geometry.height - kClientHeight;
-    server->Click(client.x + 15, geometry.y + menuBarHeight / 2);
+    server->Click(client.x + 15, geometry.y + MenuBarHeight() / 2);
     std::vector<Window> popups;
     ASSERT_TRUE(WaitFor([&] { return !(popups = server->Popups()).empty(); })) << "Game did not open";
     const Geometry menu = server->GeometryOf(popups.front());
     server->Click(menu.x + 20, last ? menu.y + menu.height - 10 : menu.y + 10);
   }
 
-  // Every cell of a field on screen as the tile it shows, or nothing where a
-  // cell shows none of `candidates` or a grid pixel is not white.
-  std::optional<std::vector<std::string>> ReadField(Point field, const std::vector<std::pair<std::string, render::Tile>>& candidates) {
-    return e2e::ReadField(ShootField(field), candidates);
-  }
-
-  void ClickCell(Point field, int col, int row) {
-    server->Click(client.x + field.x + (col - 1) * 16 + 8, client.y + field.y + (row - 1) * 16 + 8);
-  }
-
   static std::unique_ptr<XServer> server;
   static std::string serverFault;
-  std::unique_ptr<Process> tarvol;
-  std::optional<Window> window;
-  Geometry geometry;
-  Point client{0, 0};
 };
 
 std::unique_ptr<XServer> Program::server;
@@ -131,10 +100,7 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
 // the framed picture and the bars drawn; closing it gives the game back.
 TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
-  const int menuBarHeight = geometry.height - kClientHeight;
-  server->Click(client.x + 70, geometry.y + menuBarHeight / 2);  // "Reference", right of "Game"
-  std::optional<Window> about;
-  ASSERT_TRUE(WaitFor([&] { return (about = server->FindWindow("Reference")).has_value(); }));
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
   const Geometry where = server->GeometryOf(*about);
   // With no window manager there is no frame: the window itself fits at its
   // place on this 1024 x 768 screen.
@@ -143,15 +109,7 @@ TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
   EXPECT_EQ(where.width, 494);
   EXPECT_EQ(where.height, 225);
 
-  const auto drawn = [&] {
-    const Screenshot shot = server->Shoot(where);
-    const std::uint32_t background = shot.At(where.x + 480, where.y + 60);
-    return shot.At(where.x + 152, where.y + 100) == 0x00FFFF &&  // the aqua bar's outline
-           shot.At(where.x + 153, where.y + 190) == kWhite &&    // the red bar's white core
-           shot.At(where.x + 152, where.y + 190) == 0xFF0000 &&  // and its red outline
-           shot.At(where.x + 70, where.y + 100) != background;   // the picture
-  };
-  EXPECT_TRUE(WaitFor(drawn));
+  EXPECT_TRUE(WaitFor([&] { return AboutWindowDrawn(server->Shoot(where)); }));
 
   server->AskToClose(*about);
   EXPECT_TRUE(WaitFor([&] { return !server->FindWindow("Reference").has_value(); }));
@@ -165,58 +123,17 @@ TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
   const render::TileSet tiles = render::LoadTileSet();
-  std::vector<bool> fleet(100, false);
-  for (int row : {2, 5, 8}) {
-    for (int col : {1, 4, 7, 10}) {
-      if (row == 8 && col > 4) continue;  // ten ships, none touching
-      ClickCell(kIPole1, col, row);
-      fleet[static_cast<std::size_t>((row - 1) * 10 + col - 1)] = true;
-    }
-  }
-  const auto placed = [&] {
-    const auto cells = ReadField(kIPole1, {{"ship", tiles.K_1}, {"water", tiles.Pole}});
-    if (!cells) return false;
-    for (std::size_t i = 0; i < 100; ++i) {
-      if (((*cells)[i] == "ship") != fleet[i]) return false;
-    }
-    return true;
-  };
-  ASSERT_TRUE(WaitFor(placed)) << "the ten ships are not shown where they were placed";
-  ASSERT_EQ(EmptyFieldFaults(kIPole2), "") << "the computer's fleet must stay hidden";
+  const std::vector<bool> fleet = TenShips();
+  ASSERT_NO_FATAL_FAILURE(PlaceFleet(fleet, tiles));
 
   // One shot at cell (5, 5) of the computer's field. The shell falls there;
   // the shot ends in a splash or a wreck, and after a miss the computer
   // fires until it misses. The exchange is over once nothing changes for
   // longer than either timer's period.
   ClickCell(kIPole2, 5, 5);
-  const std::vector<std::pair<std::string, render::Tile>> settled = {
-      {"water", tiles.Pole}, {"ship", tiles.K_1}, {"splash", tiles.Mimo}, {"wreck", tiles.K2}};
-  std::optional<std::vector<std::string>> people, computer;
-  const auto still = [&] {
-    auto nowPeople = ReadField(kIPole1, settled);
-    auto nowComputer = ReadField(kIPole2, settled);
-    const bool same = nowPeople && nowComputer && nowPeople == people && nowComputer == computer;
-    people = std::move(nowPeople);
-    computer = std::move(nowComputer);
-    if (same) std::this_thread::sleep_for(800ms);
-    return same && ReadField(kIPole1, settled) == people && ReadField(kIPole2, settled) == computer;
-  };
-  ASSERT_TRUE(WaitFor(still, 60s)) << "the exchange did not come to rest with only whole tiles shown";
-
-  for (std::size_t i = 0; i < 100; ++i) {
-    const std::string& shown = (*computer)[i];
-    if (i == 44) {
-      EXPECT_TRUE(shown == "splash" || shown == "wreck") << "the target shows " << shown;
-    } else {
-      EXPECT_EQ(shown, "water") << "computer's cell " << i;
-    }
-    const std::string& own = (*people)[i];
-    if (fleet[i]) {
-      EXPECT_TRUE(own == "ship" || own == "wreck") << "person's ship " << i << " shows " << own;
-    } else {
-      EXPECT_TRUE(own == "water" || own == "splash") << "person's water " << i << " shows " << own;
-    }
-  }
+  FieldsAtRest rest = BothFieldsAtRest(tiles);
+  ASSERT_TRUE(WaitFor(std::ref(rest), 60s)) << "the exchange did not come to rest with only whole tiles shown";
+  ExpectOneShotOutcome(rest, fleet, 44);
   EXPECT_TRUE(tarvol->Running());
 }
 

@@ -4,39 +4,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 namespace tarvol::e2e {
-namespace {
-
-// A plain background and no panel, so that a window's edges are where the
-// background colour starts; no animations, so that what maps is drawn at
-// once; no on-screen keyboard.
-constexpr const char* kConfig = R"([core]
-idle-time=0
-[shell]
-background-color=0xff203040
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-[input-method]
-path=
-)";
-
-}  // namespace
-
 bool Weston::Available() { return OnPath("weston") && XServer::Available(); }
 
 Weston::Weston(XServer& x) : x_(x) {
   std::string dir = (std::filesystem::temp_directory_path() / "tarvol-weston-XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot make a runtime directory");
   runtimeDir_ = dir;
-  std::ofstream(runtimeDir_ + "/weston.ini") << kConfig;
   // The output leaves a strip of the screen free at the right and the
   // bottom, for the pointer to enter it from (see below).
   const Geometry screen = x_.GeometryOf(DefaultRootWindow(x_.Connection()));
@@ -44,7 +21,7 @@ Weston::Weston(XServer& x) : x_(x) {
   weston_.emplace(std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-0",
                                            "--width=" + std::to_string(output_.width),
                                            "--height=" + std::to_string(output_.height),
-                                           "--config=" + runtimeDir_ + "/weston.ini"},
+                                           "--config=" TARVOL_WESTON_INI},
                   std::vector<std::string>{"DISPLAY=" + x_.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_,
                                            "WAYLAND_DISPLAY=", "WAYLAND_SOCKET="},
                   -1, true);

@@ -13,8 +13,8 @@ namespace tarvol::e2e {
 
 class Weston {
  public:
-  // The plain colour of weston's background here, which no window of the
-  // game uses.
+  // The plain colour of weston's background here (tests/e2e/weston.ini),
+  // which no window of the game uses.
   static constexpr std::uint32_t kBackground = 0x203040;
 
   static bool Available();

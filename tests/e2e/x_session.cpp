@@ -143,23 +143,27 @@ std::vector<Window> XServer::MappedTopLevels(bool overrideRedirect) {
   return windows;
 }
 
-std::optional<Window> XServer::FindWindow(const std::string& title) {
+bool XServer::Titled(Window window, const std::string& title) {
   const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
+          Success ||
+      data == nullptr) {
+    return false;
+  }
+  const bool named = title == std::string(reinterpret_cast<char*>(data), items);
+  XFree(data);
+  return named;
+}
+
+std::optional<Window> XServer::FindWindow(const std::string& title) {
   for (const Window window : MappedTopLevels(false)) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
-            Success ||
-        data == nullptr) {
-      continue;
-    }
-    const bool named = title == std::string(reinterpret_cast<char*>(data), items);
-    XFree(data);
-    if (named) return window;
+    if (Titled(window, title)) return window;
   }
   return std::nullopt;
 }
@@ -210,25 +214,11 @@ void XServer::Click(int x, int y) {
 }
 
 std::optional<Window> XServer::FindClient(const std::string& title) {
-  const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
   for (const long client : Property32(DefaultRootWindow(display_), "_NET_CLIENT_LIST")) {
     const auto window = static_cast<Window>(client);
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable) continue;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
-            Success ||
-        data == nullptr) {
-      continue;
-    }
-    const bool named = title == std::string(reinterpret_cast<char*>(data), items);
-    XFree(data);
-    if (named) return window;
+    if (Titled(window, title)) return window;
   }
   return std::nullopt;
 }

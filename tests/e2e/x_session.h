@@ -100,6 +100,8 @@ class XServer {
  private:
   // The mapped children of the root window, ordinary or override-redirect.
   std::vector<Window> MappedTopLevels(bool overrideRedirect);
+  // Whether a window's _NET_WM_NAME is `title`.
+  bool Titled(Window window, const std::string& title);
 
   std::optional<Process> server_;
   std::string name_;
