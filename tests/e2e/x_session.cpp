@@ -294,6 +294,20 @@ WindowManager::WindowManager(XServer& server) : server_(server) {
     return !check.empty() && !server_.Property32(DefaultRootWindow(display), "_NET_SUPPORTED").empty();
   });
   if (!ready) throw std::runtime_error("openbox did not take over the screen");
+
+  // Named, openbox may still be starting up, and a window that asks to be
+  // mapped then can be left unmapped for good. It is running once it frames
+  // a window of ours; a request it missed is made again.
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  bool framed = false;
+  for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+    XMapWindow(display, probe);
+    XFlush(display);
+    framed = WaitFor([&] { return FrameOf(probe).has_value(); }, 500ms);
+  }
+  XDestroyWindow(display, probe);
+  XFlush(display);
+  if (!framed) throw std::runtime_error("openbox frames no window");
 }
 
 std::optional<FrameExtents> WindowManager::FrameOf(Window client) {
@@ -323,6 +337,25 @@ std::string WindowManager::Describe() {
     }
     text += "\"";
     if (!FrameOf(static_cast<Window>(client))) text += " (no frame)";
+  }
+  // A window not (yet) managed is a direct child of the root.
+  text += "; children of the root:";
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      char* name = nullptr;
+      if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+          XFetchName(display, children[i], &name) == 0 || name == nullptr) {
+        continue;
+      }
+      text += " \"" + std::string(name) + (attributes.map_state == IsViewable ? "\" (mapped)" : "\" (unmapped)");
+      XFree(name);
+    }
+    if (children != nullptr) XFree(children);
   }
   return text;
 }
