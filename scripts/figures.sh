@@ -21,7 +21,7 @@ for _ in $(seq "$runs"); do
 done
 gm=$(printf '%s\n' "${game_map[@]}" | median); bm=$(printf '%s\n' "${bare_map[@]}" | median)
 gr=$(printf '%s\n' "${game_rss[@]}" | median); br=$(printf '%s\n' "${bare_rss[@]}" | median)
-echo "start to first map (median of $runs): game ${gm} ms, bare window ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.25)"
-echo "resident after start (median of $runs): game ${gr} kB, bare window ${br} kB, ratio $(awk -v a="$gr" -v b="$br" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.15)"
+echo "start to first map (median of $runs): game ${gm} ms, bare window ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
+echo "resident after start (median of $runs): game ${gr} kB, bare window ${br} kB, ratio $(awk -v a="$gr" -v b="$br" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
 echo "playing for ${play_seconds} s, then idle in Aiming for 10 s:"
 "$probe" play "$play_seconds" "$game"
