@@ -45,6 +45,16 @@ void MainWindowTest::OpenReference(std::chrono::milliseconds timeout) {
   ASSERT_TRUE(WaitFor([&] { return (about = Server().FindWindow("Reference")).has_value(); }, timeout));
 }
 
+void MainWindowTest::ExpectAboutDrawnThenClosed(const Geometry& where) {
+  EXPECT_EQ(where.width, 494);
+  EXPECT_EQ(where.height, 225);
+  EXPECT_TRUE(WaitFor([&] { return AboutWindowDrawn(Server().Shoot(where)); }));
+
+  Server().AskToClose(*about);
+  EXPECT_TRUE(WaitFor([&] { return !Server().FindWindow("Reference").has_value(); }));
+  EXPECT_TRUE(tarvol->Running());
+}
+
 void ExpectOneShotOutcome(const FieldsAtRest& rest, const std::vector<bool>& fleet, std::size_t target) {
   ASSERT_TRUE(rest.people && rest.computer) << "the fields were not read at rest";
   for (std::size_t i = 0; i < 100; ++i) {

@@ -51,6 +51,9 @@ class MainWindowTest : public ::testing::Test {
 
   // Clicks "Reference" on the menu bar and waits for the About window.
   void OpenReference(std::chrono::milliseconds timeout = 10s);
+  // The open About window at `where` is 494 x 225 with its framed picture
+  // and bars drawn; closing it hides it and the game runs on.
+  void ExpectAboutDrawnThenClosed(const Geometry& where);
 
   std::unique_ptr<Process> tarvol;
   std::optional<Window> window;

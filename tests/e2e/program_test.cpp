@@ -106,14 +106,7 @@ TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
   // place on this 1024 x 768 screen.
   EXPECT_EQ(where.x, 522);
   EXPECT_EQ(where.y, 507);
-  EXPECT_EQ(where.width, 494);
-  EXPECT_EQ(where.height, 225);
-
-  EXPECT_TRUE(WaitFor([&] { return AboutWindowDrawn(server->Shoot(where)); }));
-
-  server->AskToClose(*about);
-  EXPECT_TRUE(WaitFor([&] { return !server->FindWindow("Reference").has_value(); }));
-  EXPECT_TRUE(tarvol->Running());
+  ExpectAboutDrawnThenClosed(where);
 }
 
 // A person's first minutes: a new game, a fleet of ten, one shot. Whatever

@@ -171,15 +171,7 @@ TEST_F(WineProgram, TenShipsAndAShotShowTheirTilesPixelExact) {
 TEST_F(WineProgram, ReferenceShowsTheAboutWindowWithItsPicture) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow(kStart));
   ASSERT_NO_FATAL_FAILURE(OpenReference(30s));
-  const Geometry where = server->GeometryOf(*about);
-  EXPECT_EQ(where.width, 494);
-  EXPECT_EQ(where.height, 225);
-
-  EXPECT_TRUE(WaitFor([&] { return AboutWindowDrawn(server->Shoot(where)); }));
-
-  server->AskToClose(*about);
-  EXPECT_TRUE(WaitFor([&] { return !server->FindWindow("Reference").has_value(); }));
-  EXPECT_TRUE(tarvol->Running());
+  ExpectAboutDrawnThenClosed(server->GeometryOf(*about));
 }
 
 }  // namespace
