@@ -17,8 +17,10 @@
 #include <QTimerEvent>
 #include <QtTest/QTest>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "app/about_window.h"
 #include "app/bevel_panel.h"
@@ -80,6 +82,20 @@ class MainWindow : public ::testing::Test {
     Press(field, button);
   }
   void Trigger(const char* action) { Control<QAction>(action)->trigger(); }
+  // After Game > New: ten ships that never touch, on columns 1, 3, .., 9 of
+  // rows 1 and 3; the tenth hands the first shot to the person.
+  void PlaceFleet() {
+    for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  }
+  // The pixels of both fields, the person's first.
+  std::vector<std::uint32_t> FieldPixels() {
+    std::vector<std::uint32_t> pixels;
+    for (render::Field* f : {&window.IPole1(), &window.IPole2()}) {
+      const auto* data = reinterpret_cast<const std::uint32_t*>(f->Data());
+      pixels.insert(pixels.end(), data, data + render::kFieldSize * render::kFieldSize);
+    }
+    return pixels;
+  }
 
   TTTarvol window;
 };
@@ -399,7 +415,7 @@ TEST_F(MainWindow, ReferenceShowsTheAboutWindowModallyWhileTheShellFalls) {
   window.SetForm1(&form1);
   // A shot under way: a fleet placed, then a click on the computer's field.
   Trigger("NNew");
-  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  PlaceFleet();
   ClickCell("IPole2", 5, 5);
   const int frameAtShot = window.State().Frame;
   ASSERT_TRUE(window.T2().Enabled());
@@ -490,7 +506,7 @@ TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
   // ends on the person's while placing.
   const bool aiming = std::strcmp(d.to, "IPole2") == 0;
   if (aiming) {
-    for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+    PlaceFleet();
     ASSERT_TRUE(window.State().CanFire);
   }
   Pointer pointer(window);
@@ -554,7 +570,7 @@ class ExitDuring : public MainWindow, public ::testing::WithParamInterface<Anima
 
 TEST_P(ExitDuring, EndsWithStatusOneAndDrawsNothingMore) {
   Trigger("NNew");
-  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  PlaceFleet();
   // A ship of the computer's for a hit, a free cell for a shell.
   QPoint target(0, 0);
   for (int c = 1; c <= 10 && target.isNull(); ++c) {
@@ -576,10 +592,7 @@ TEST_P(ExitDuring, EndsWithStatusOneAndDrawsNothingMore) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     if (!running.Enabled() || window.State().Frame < 2) return;
     watcher.stop();
-    for (render::Field* f : {&window.IPole1(), &window.IPole2()}) {
-      const auto* data = reinterpret_cast<const std::uint32_t*>(f->Data());
-      fields.insert(fields.end(), data, data + render::kFieldSize * render::kFieldSize);
-    }
+    fields = FieldPixels();
     frame = window.State().Frame;
     Trigger("N2");
     // The animation's tick, due in the same pass of the loop.
@@ -590,12 +603,7 @@ TEST_P(ExitDuring, EndsWithStatusOneAndDrawsNothingMore) {
   EXPECT_EQ(RunEventLoop(), 1);
   ASSERT_NE(frame, -1) << "the animation was not seen running";
   EXPECT_EQ(window.State().Frame, frame);
-  std::vector<std::uint32_t> after;
-  for (render::Field* f : {&window.IPole1(), &window.IPole2()}) {
-    const auto* data = reinterpret_cast<const std::uint32_t*>(f->Data());
-    after.insert(after.end(), data, data + render::kFieldSize * render::kFieldSize);
-  }
-  EXPECT_TRUE(after == fields) << "something was drawn after Game > Exit";
+  EXPECT_TRUE(FieldPixels() == fields) << "something was drawn after Game > Exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Animations, ExitDuring,
@@ -609,7 +617,7 @@ TEST_F(MainWindow, TheComputersTurnAndWinRunOnBehindReference) {
   TForm1 form1(&window);
   window.SetForm1(&form1);
   Trigger("NNew");
-  for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
+  PlaceFleet();
   // One ship of the person's left, and wherever the computer aims it hits
   // one: its next shot wins. (The test stands the game there; the rules
   // themselves are the game's tests'.)
