@@ -178,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressKeys,
                                            PressKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Space is the move onto the keyboard's cell and then the click, also when
+// the mouse moved elsewhere in between.
+TEST_F(Keyboard, SpaceClicksTheKeyboardCellNotTheCellUnderTheMouse) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Right});
+  MouseMove("IPole1", {88, 88});
+  ASSERT_EQ(Status(), "X=6 Y=6");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Status(), "X=3 Y=1");
+  EXPECT_EQ(window.State().PeopleBoard[3][1], Ship);
+  EXPECT_EQ(window.State().PeopleBoard[6][6], Water);
+}
+
 TEST_F(Keyboard, KeysWithCtrlOrAltAndKeysBeforeGameNewChangeNothing) {
   Focus("IPole1");
   Keys({Qt::Key_Right, Qt::Key_Space});
