@@ -261,6 +261,46 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   EXPECT_NE(Shown("IPole1"), Picture("IPole1")) << "back with focus, the last input was a key";
 }
 
+// The same ships placed with the mouse in one window and with keys in
+// another: the two windows differ in the keyboard's frame and nowhere else.
+TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheFrame) {
+  TTTarvol byMouse;
+  byMouse.show();
+  byMouse.findChild<QAction*>("NNew")->trigger();
+  const QPoint ships[] = {{1, 1}, {4, 2}, {2, 5}};
+  for (QPoint cell : ships) {
+    QWidget* view = byMouse.findChild<QWidget*>("IPole1");
+    const QPointF pos((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8);
+    QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+  }
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Trigger("NNew");
+  Focus("IPole1");
+  for (QPoint cell : ships) PressCellWithKeys(cell.x(), cell.y());
+  QApplication::processEvents();
+
+  const QImage mouse = byMouse.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage keys = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(mouse.size(), keys.size());
+  // The frame around the last cell, (2, 5), in the window's pixels.
+  const QRect frame(View("IPole1")->mapTo(&window, QPoint(15, 63)), QSize(19, 19));
+  int differing = 0;
+  for (int y = 0; y < keys.height(); ++y) {
+    for (int x = 0; x < keys.width(); ++x) {
+      if (keys.pixel(x, y) == mouse.pixel(x, y)) continue;
+      ++differing;
+      ASSERT_TRUE(frame.contains(x, y)) << "differs at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(differing, 0) << "no frame drawn";
+}
+
 TEST_F(Keyboard, F10OpensTheGameMenu) {
   Focus("IPole1");
   Key(Qt::Key_F10);
