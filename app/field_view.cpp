@@ -147,9 +147,10 @@ void FieldView::PaintKeyFrame(QPainter& p) const {
   }
 }
 
-void FieldView::SetCellNames(const render::TileSet& tiles, FieldSide side) {
+void FieldView::SetCellNames(const render::TileSet& tiles, FieldSide side, const QString& caption) {
   tiles_ = &tiles;
   side_ = side;
+  caption_ = caption;
 }
 
 QString FieldView::CellName(KeyCell cell) const {

@@ -231,10 +231,8 @@ void TTTarvol::BuildKeyboard() {
 void TTTarvol::BuildAccessibility() {
   InstallAccessibility();
   // Each field is read by its heading's caption.
-  iPole1_->setAccessibleName(findChild<BevelPanel*>("Name1")->Caption());
-  iPole2_->setAccessibleName(findChild<BevelPanel*>("Name2")->Caption());
-  iPole1_->SetCellNames(tiles_, FieldSide::People);
-  iPole2_->SetCellNames(tiles_, FieldSide::Computer);
+  iPole1_->SetCellNames(tiles_, FieldSide::People, findChild<BevelPanel*>("Name1")->Caption());
+  iPole2_->SetCellNames(tiles_, FieldSide::Computer, findChild<BevelPanel*>("Name2")->Caption());
 }
 
 void TTTarvol::FormCreate() {
