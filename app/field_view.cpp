@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
+#include "app/accessible_events.h"
 #include "app/field_accessible.h"
 
 namespace tarvol {
@@ -119,7 +121,13 @@ void FieldView::MoveOntoKeyCell() {
 void FieldView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (keyInput_) UpdateKeyFrame();
-  NotifyCellFocused(*this, keyCell_);
+  // After the field's own focus event, which Qt sends once this returns, so
+  // that a screen reader lands on the cell, not on the table.
+  if (AccessibleEventsWanted()) {
+    QTimer::singleShot(0, this, [this] {
+      if (hasFocus()) NotifyCellFocused(*this, keyCell_);
+    });
+  }
 }
 
 void FieldView::focusOutEvent(QFocusEvent* event) {
