@@ -320,10 +320,14 @@ TEST_F(Keyboard, AltAloneActivatesTheMenuBar) {
   QTest::sendKeyEvent(QTest::Release, window.windowHandle(), Qt::Key_Alt, QString(), Qt::NoModifier);
   QApplication::processEvents();
   EXPECT_EQ(window.menuBar()->activeAction(), window.menuBar()->actions().first());
-  // Down opens Game.
+  // Down opens Game on its first item; Enter starts a game.
   Key(Qt::Key_Down);
   QApplication::processEvents();
-  EXPECT_EQ(QApplication::activePopupWidget(), window.findChild<QMenu*>("NGame"));
+  QMenu* game = window.findChild<QMenu*>("NGame");
+  ASSERT_EQ(QApplication::activePopupWidget(), game);
+  QTest::keyClick(game, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
 }
 
 }  // namespace
