@@ -100,8 +100,9 @@ figures: build
 	  echo "Skipping the Windows figures: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
 
-# The real program under random moves, clicks and menu commands for
-# SOAK_SECONDS; reports crashes and memory at the start and the end.
+# The real program under random moves, clicks, keys (Tab moves the focus)
+# and menu commands for SOAK_SECONDS; reports crashes and memory at the start
+# and the end.
 soak: build
 	scripts/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
 
