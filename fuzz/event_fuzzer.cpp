@@ -12,7 +12,8 @@
 // Keys are translated as the window translates them (app/keyboard_cursor.h):
 // the run keeps which field has the focus and each field's keyboard cell, a
 // key that moves the cell makes the mouse move onto it, Space and Enter make
-// that move and then a press, and Tab only moves the focus.
+// that move and then a press, and Tab only moves the focus (as does a press
+// on a field).
 
 #include <array>
 #include <chrono>
@@ -270,6 +271,8 @@ class Run {
   }
 
   void Press(FieldId field) {
+    // A field takes the focus when pressed, as by Tab.
+    focus_ = field;
     if (field == FieldId::People) {
       Apply("press on the person's field", Applies({Phase::PlacingFleet}), [&] { h_.Click(field); });
     } else {
