@@ -131,9 +131,10 @@ class Probe {
     XFlush(display_);
   }
 
-  // What a window manager does for the window a person clicks: with no
-  // window manager the keys would follow the pointer, and the program would
-  // never be told that its window is the active one.
+  // What a window manager does for the window a person clicks. With none, X
+  // sends the keys to the window under the pointer and Qt never takes its
+  // window for the active one: the fields get keys but never the focus, so
+  // nothing that shows or announces the focus would run.
   void Focus(Window window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XFlush(display_);
