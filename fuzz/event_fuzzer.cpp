@@ -1,8 +1,9 @@
 // Plays one game per input: the bytes are decoded into the events that a
 // person and the window can cause (mouse moves over either field at any
 // position, presses on either field, the keys of a focused field, timer
-// ticks, Game > New), and the state is checked after every event. Built as a libFuzzer target, and without
-// libFuzzer as the driver that replays the committed corpus in the tests.
+// ticks, Game > New), and the state is checked after every event. Built as a
+// libFuzzer target, and without libFuzzer as the driver that replays the
+// committed corpus in the tests.
 //
 // Input: four bytes of seed for the random generator, then events. An event
 // is one opcode byte, kind in the top three bits and a variant in the low
@@ -60,8 +61,8 @@ enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Space, Ente
 // that no input used to tell apart from variant 0, so older inputs replay as
 // they always did.
 constexpr std::array<Key, 12> kKeys = {
-    Key::Left, Key::Right, Key::Up,   Key::Down,  Key::Home, Key::End,
-    Key::PageUp, Key::PageDown, Key::Space, Key::Enter, Key::Tab, Key::ShiftTab,
+    Key::Left,   Key::Right,    Key::Up,    Key::Down,  Key::Home, Key::End,
+    Key::PageUp, Key::PageDown, Key::Space, Key::Enter, Key::Tab,  Key::ShiftTab,
 };
 
 // A turn of the computer takes at most ten hits of nine ticks each and a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -82,10 +83,22 @@ void BringTo(Harness& h, Situation at) {
   }
 }
 
+[[nodiscard]] Phase PhaseAt(Situation at) {
+  switch (at) {
+    case Situation::Placing: return Phase::PlacingFleet;
+    case Situation::Aiming: return Phase::Aiming;
+    case Situation::ShellFalling: return Phase::PlayerShell;
+    case Situation::ShipSinking: return Phase::PlayerSinking;
+  }
+  return Phase::Idle;
+}
+
+using Plant = std::function<void(Harness&)>;
+
 struct SidedFault {
   std::string name;
   Situation at;
-  std::function<void(Harness&)> plant;
+  Plant plant;
   std::string expected;
 };
 
@@ -109,6 +122,14 @@ const std::vector<std::pair<int, int>> kRingSpots = {
     {1, 11}, {7, 11}, {10, 11},           // bottom
 };
 
+// Every code but Water, for the ring of ComputerBoard.
+const std::vector<std::pair<std::int32_t, std::string>> kRingCodes = {
+    {Ship, "Ship"}, {Struck, "Struck"}, {Missed, "Missed"}};
+
+// Cells of the field and of the ring on every side, for unknown codes.
+const std::vector<std::pair<int, int>> kCodeSpots = {{5, 5}, {1, 10}, {10, 1}, {0, 0}, {11, 11},
+                                                     {0, 6}, {6, 0},  {11, 6}, {6, 11}};
+
 const std::vector<std::pair<Situation, std::string>> kSituations = {
     {Situation::Placing, "Placing"},
     {Situation::Aiming, "Aiming"},
@@ -124,8 +145,6 @@ const std::vector<std::pair<std::string, Flag GameState::*>> kFlags = {
 
 const std::vector<long long> kOutOfCellRange = {0, 11, INT_MIN, INT_MAX};
 
-using Plant = std::function<void(Harness&)>;
-
 void AddBoardFaults(std::vector<SidedFault>& faults) {
   auto add = [&faults](std::string name, Plant plant, std::string expected) {
     faults.push_back({std::move(name), Situation::Aiming, std::move(plant), std::move(expected)});
@@ -135,8 +154,8 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
         "a ship stands in the ring of PeopleBoard");
     add("MissedInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
         "Missed written to PeopleBoard");
-    for (const auto& [code, tag] : {std::pair{Ship, "Ship"}, std::pair{Struck, "Struck"}, std::pair{Missed, "Missed"}}) {
-      add(tag + std::string("InComputerRing") + CellTag(c, r),
+    for (const auto& [code, tag] : kRingCodes) {
+      add(tag + "InComputerRing" + CellTag(c, r),
           [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; }, "the ring of ComputerBoard is not water");
     }
   }
@@ -152,8 +171,7 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
       add("Index12AsRowOf" + BoardTag(people) + "Column" + Num(i),
           [people, i](Harness& h) { BoardOf(h.state, people)[i][12] = Struck; }, "index 12 of a board was written");
     }
-    for (const auto& [c, r] :
-         std::vector<std::pair<int, int>>{{5, 5}, {1, 10}, {10, 1}, {0, 0}, {11, 11}, {0, 6}, {6, 0}, {11, 6}, {6, 11}}) {
+    for (const auto& [c, r] : kCodeSpots) {
       for (const int code : {-1, 4, INT_MIN, INT_MAX}) {
         add("Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r),
             [people, c, r, code](Harness& h) { BoardOf(h.state, people)[c][r] = code; },
@@ -307,6 +325,7 @@ class FaultOnEverySideTest : public ::testing::TestWithParam<SidedFault> {};
 TEST_P(FaultOnEverySideTest, NamesTheBrokenRule) {
   Harness h;
   BringTo(h, GetParam().at);
+  ASSERT_EQ(h.CurrentPhase(), PhaseAt(GetParam().at));
   ASSERT_EQ(h.Invariants(), std::vector<std::string>{});
   GetParam().plant(h);
   const std::vector<std::string> broken = h.Invariants();
