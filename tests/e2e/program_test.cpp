@@ -131,6 +131,28 @@ TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
 }
 
 
+// A press goes where the pointer is: with the right button held down since
+// it was pressed on the person's field, a left click on the computer's
+// fires at the cell under the pointer.
+TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
+  const render::TileSet tiles = render::LoadTileSet();
+  const std::vector<bool> fleet = TenShips();
+  ASSERT_NO_FATAL_FAILURE(PlaceFleet(fleet, tiles));
+
+  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + (col - 1) * 16 + 8); };
+  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + (row - 1) * 16 + 8); };
+  Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove",
+                   x(kIPole2, 5), y(kIPole2, 6), "click", "1", "mouseup", "3"},
+                  {"DISPLAY=" + server->Name()});
+  ASSERT_EQ(gesture.WaitForExit(), 0);
+  FieldsAtRest rest = BothFieldsAtRest(tiles);
+  ASSERT_TRUE(WaitFor(std::ref(rest), 60s)) << "the exchange did not come to rest with only whole tiles shown";
+  ExpectOneShotOutcome(rest, fleet, 54);  // column 5, row 6
+  EXPECT_TRUE(tarvol->Running());
+}
+
 // Qt's own command-line options are not the program's: with any of them the
 // window shows the same caption, place, size and pixels as without.
 class Options : public Program, public ::testing::WithParamInterface<std::vector<std::string>> {};
