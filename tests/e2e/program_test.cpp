@@ -6,7 +6,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include <X11/Xutil.h>
 
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
@@ -152,6 +156,43 @@ TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
   ExpectOneShotOutcome(rest, fleet, 54);  // column 5, row 6
   EXPECT_TRUE(tarvol->Running());
 }
+
+// However the program is started, its window has the class the desktop
+// knows it by, also with no arguments at all, where its own name is empty.
+struct Start {
+  const char* name;
+  std::vector<std::string> argv;
+};
+
+void PrintTo(const Start& start, std::ostream* os) { *os << start.name; }
+
+class Started : public Program, public ::testing::WithParamInterface<Start> {
+ protected:
+  void SetUp() override {
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(server, nullptr) << serverFault;
+    tarvol = std::make_unique<Process>(TARVOL_PROGRAM, GetParam().argv,
+                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  }
+};
+
+TEST_P(Started, TheWindowsClassIsTarvol) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(server->Connection(), *window, &hint), 0) << "the window has no WM_CLASS";
+  const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+  const std::string klass = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  EXPECT_EQ(instance, "tarvol");
+  EXPECT_EQ(klass, "Tarvol");
+}
+
+INSTANTIATE_TEST_SUITE_P(As, Started,
+                         ::testing::Values(Start{"ItsPath", {TARVOL_PROGRAM}}, Start{"AnEmptyName", {""}},
+                                           Start{"NoArgumentsAtAll", {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Qt's own command-line options are not the program's: with any of them the
 // window shows the same caption, place, size and pixels as without.
