@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include "render/tile.h"
@@ -193,6 +194,47 @@ INSTANTIATE_TEST_SUITE_P(As, Started,
                          ::testing::Values(Start{"ItsPath", {TARVOL_PROGRAM}}, Start{"AnEmptyName", {""}},
                                            Start{"NoArgumentsAtAll", {}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A window manager that announces that it answers frame requests but stays
+// silent (hung, or an imitation of one, as here): the window is not kept
+// from showing, and with no frame it is centred by its own size.
+class SilentWindowManager : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    own = std::make_unique<XServer>();
+    Display* display = own->Connection();
+    const Window root = DefaultRootWindow(display);
+    const Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window w : {root, check}) {
+      XChangeProperty(display, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&check), 1);
+    }
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&request), 1);
+    XSync(display, False);
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
+                                       std::vector<std::string>{"DISPLAY=" + own->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  }
+  void TearDown() override {
+    tarvol.reset();
+    own.reset();
+  }
+
+  XServer& Server() override { return *own; }
+
+  std::unique_ptr<XServer> own;
+};
+
+TEST_F(SilentWindowManager, DoesNotKeepTheWindowFromShowingCentred) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  EXPECT_NEAR(geometry.x + geometry.width / 2.0, kScreenWidth / 2.0, 1.0);
+  EXPECT_NEAR(geometry.y + geometry.height / 2.0, kScreenHeight / 2.0, 1.0);
+  EXPECT_EQ(EmptyFieldFaults(kIPole1), "");
+}
 
 // Qt's own command-line options are not the program's: with any of them the
 // window shows the same caption, place, size and pixels as without.
