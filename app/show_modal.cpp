@@ -57,19 +57,23 @@ void ShowModal(QWidget& window) {
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus != nullptr && focus != window.windowHandle() && window.isVisible();
   };
+  // Lives no longer than this showing, nor does what it calls.
+  QTimer showAnew;
+  showAnew.setSingleShot(true);
+  showAnew.setInterval(kActivationWaitMs);
+  QObject::connect(&showAnew, &QTimer::timeout, &window, [&window, &watcher, stillBlocked] {
+    if (!stillBlocked()) return;
+    watcher.remapping = true;
+    window.hide();
+    window.show();
+    watcher.remapping = false;
+    BringForward(window);
+  });
   const QMetaObject::Connection follow = QObject::connect(
-      qGuiApp, &QGuiApplication::focusWindowChanged, &window, [&window, &watcher, stillBlocked](QWindow*) {
+      qGuiApp, &QGuiApplication::focusWindowChanged, &window, [&window, &showAnew, stillBlocked](QWindow*) {
         if (!stillBlocked()) return;
         BringForward(window);
-        if (!QGuiApplication::platformName().startsWith("wayland")) return;
-        QTimer::singleShot(kActivationWaitMs, &window, [&window, &watcher, stillBlocked] {
-          if (!stillBlocked()) return;
-          watcher.remapping = true;
-          window.hide();
-          window.show();
-          watcher.remapping = false;
-          BringForward(window);
-        });
+        if (QGuiApplication::platformName().startsWith("wayland")) showAnew.start();
       });
   if (window.isVisible()) loop.exec();
   QObject::disconnect(follow);
