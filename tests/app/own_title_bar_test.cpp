@@ -90,6 +90,33 @@ TEST(OwnTitleBar, ADoubleClickDoesNothing) {
   EXPECT_TRUE(window.widget.isVisible());
 }
 
+// A title too long for the bar ends in an ellipsis where the room ends: the
+// last ink before the buttons is three dots on the baseline, not letters
+// cut off.
+TEST(OwnTitleBar, ElidesATitleTooLongForIt) {
+  Window window;
+  window.widget.setWindowTitle(QString("Tarvol").repeated(12));
+  QApplication::processEvents();
+  const QImage image = window.bar->grab().toImage();
+  const QRgb background = image.pixel(kWidth / 2, 1);
+  int right = -1;
+  for (int x = kMinimise.x() - 10; x > 40 && right < 0; --x) {
+    for (int y = 2; y < kOwnTitleBarHeight - 2; ++y) {
+      if (image.pixel(x, y) != background) right = x;
+    }
+  }
+  ASSERT_GT(right, 0) << "no title drawn";
+  int top = kOwnTitleBarHeight, bottom = -1;
+  for (int x = right - 12; x <= right; ++x) {
+    for (int y = 2; y < kOwnTitleBarHeight - 2; ++y) {
+      if (image.pixel(x, y) == background) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_LE(bottom - top, 3) << "the title's last 12 columns hold ink from y = " << top << " to " << bottom;
+}
+
 // The title of the window that is not the active one is dimmed.
 TEST(OwnTitleBar, DimsTheTitleWhileTheWindowIsInactive) {
   Window window;
