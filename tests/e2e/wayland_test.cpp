@@ -298,6 +298,15 @@ TEST_P(Wayland, ClosingTheMainWindowEndsWithStatusZero) {
   EXPECT_EQ(tarvol->WaitForExit(), 0);
 }
 
+TEST_P(Wayland, OurTitleBarsMinimiseButtonTakesTheWindowOffTheScreen) {
+  if (compositor->DrawsTitleBars()) GTEST_SKIP() << "the compositor's title bar, not ours";
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  x->Click(window.x + window.width - 8 - 18 - 5 - 9, window.y + 15);
+  compositor->MovePointerAwayFrom(window);
+  EXPECT_TRUE(WaitFor([&] { return !FindEmptyFields().has_value(); })) << "the window is still shown";
+  EXPECT_TRUE(tarvol->Running());
+}
+
 TEST_P(Wayland, GameExitEndsWithStatusOne) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(15);  // Game
