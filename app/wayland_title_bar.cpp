@@ -28,6 +28,7 @@ class OwnTitleBar : public QWidget {
       : QWidget(&window), window_(window), minimise_(minimise), close_(close) {
     setObjectName("OwnTitleBar");
     setGeometry(0, 0, window.width(), kOwnTitleBarHeight);
+    window.installEventFilter(this);
   }
 
  protected:
@@ -50,7 +51,8 @@ class OwnTitleBar : public QWidget {
     const int textLeft = kButtonSpacing * 2 + kIconSize;
     const int textRight = ButtonRect(minimise_ ? 1 : 0).left() - kButtonSpacing;
     const QRect text(textLeft, 0, textRight - textLeft, height());
-    painter.drawText(text, Qt::AlignCenter, QFontMetrics(font).elidedText(window_.windowTitle(), Qt::ElideRight, text.width()));
+    painter.drawText(text, Qt::AlignCenter,
+                     QFontMetrics(font).elidedText(window_.windowTitle(), Qt::ElideRight, text.width()));
 
     painter.setPen(QPen(colours.color(QPalette::WindowText), 2));
     if (close_) {
@@ -76,12 +78,16 @@ class OwnTitleBar : public QWidget {
   // nothing to grow into, and the second press must not start another move.
   void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
+  // The window's activation reaches its children; a new title or icon only
+  // the window.
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate ||
-        event->type() == QEvent::WindowTitleChange) {
-      update();
-    }
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) update();
     return QWidget::event(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) update();
+    return QWidget::eventFilter(watched, event);
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {

@@ -328,7 +328,9 @@ TEST_P(Wayland, GameExitEndsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Compositors, Wayland,
                          ::testing::Values(CompositorKind::Weston, CompositorKind::Mutter, CompositorKind::Sway),
-                         [](const ::testing::TestParamInfo<CompositorKind>& compositor) { return NameOf(compositor.param); });
+                         [](const ::testing::TestParamInfo<CompositorKind>& compositor) {
+                           return NameOf(compositor.param);
+                         });
 
 }  // namespace
 }  // namespace tarvol::e2e
