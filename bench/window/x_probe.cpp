@@ -9,7 +9,8 @@
 //                                  commands; crashes and memory
 //   x_probe wayland-startup PROGRAM
 //                                  time to the first frame of a Wayland client
-//                                  on weston's X11 output, resident memory
+//                                  on the compositor's X11 output (weston,
+//                                  sway), resident memory
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -461,8 +462,8 @@ int Soak(double seconds, char** argv) {
 }
 
 // A Wayland client maps no X window: its first frame shows as the first
-// repaint of weston's output window, which the X server reports through
-// DAMAGE. Weston must be the only top-level window, idle, with no panel
+// repaint of the compositor's output window, which the X server reports through
+// DAMAGE. The compositor must be the only top-level window, idle, with no panel
 // clock or animation that would repaint it on its own.
 int WaylandStartup(char** argv) {
   Display* display = XOpenDisplay(nullptr);
@@ -478,7 +479,7 @@ int WaylandStartup(char** argv) {
     }
   }
   if (children) XFree(children);
-  if (!output) Fail("no weston output window");
+  if (!output) Fail("no compositor output window");
   int damageEvent = 0, error = 0;
   if (!XDamageQueryExtension(display, &damageEvent, &error)) Fail("no DAMAGE extension");
   XDamageCreate(display, output, XDamageReportRawRectangles);

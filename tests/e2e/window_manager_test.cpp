@@ -348,6 +348,33 @@ TEST_P(Openbox, MinimisingTheAboutWindowLeavesItShownAndModal) {
   EXPECT_TRUE(OpenGame(10s)) << "the main window stayed blocked";
 }
 
+// A click on the blocked main window brings the About window forward: on
+// top of the main window, which it overlaps here, and active.
+TEST_P(Openbox, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
+  const Window root = DefaultRootWindow(server->Connection());
+  const auto frontmost = [&] {
+    const std::vector<long> stacking = server->Property32(root, "_NET_CLIENT_LIST_STACKING");
+    return stacking.empty() ? 0 : static_cast<Window>(stacking.back());
+  };
+  const auto active = [&] {
+    const std::vector<long> window = server->Property32(root, "_NET_ACTIVE_WINDOW");
+    return window.empty() ? 0 : static_cast<Window>(window.front());
+  };
+  ASSERT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }));
+  const auto aboutOuter = wm->OuterOf(*about);
+  ASSERT_TRUE(aboutOuter);
+  const Screenshot shown = server->Shoot(*aboutOuter);
+
+  server->Click(Client().x + 3, Client().y + 3);  // the top-left corner, which the About window leaves free
+  EXPECT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }, 5s))
+      << "the About window is not the frontmost and active window";
+  EXPECT_TRUE(WaitFor([&] { return server->Shoot(*aboutOuter).pixels == shown.pixels; }, 5s))
+      << "the About window is not drawn whole on top";
+  EXPECT_TRUE(tarvol->Running());
+}
+
 // Another window over the fields, and minimising and restoring the main
 // window: both fields come back exactly as they were.
 TEST_P(Openbox, FieldsComeBackAfterCoveringAndMinimising) {

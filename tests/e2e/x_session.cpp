@@ -222,6 +222,13 @@ void XServer::Click(int x, int y) {
   if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
 }
 
+void XServer::DoubleClick(int x, int y) {
+  Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+                   "80", "1"},
+                  {"DISPLAY=" + name_});
+  if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
+}
+
 std::optional<Window> XServer::FindClient(const std::string& title) {
   for (const long client : Property32(DefaultRootWindow(display_), "_NET_CLIENT_LIST")) {
     const auto window = static_cast<Window>(client);

@@ -88,6 +88,7 @@ class XServer {
 
   // Pointer input through xdotool.
   void Click(int x, int y);
+  void DoubleClick(int x, int y);
 
   // A server whose screen is `width` x `height` (the default is 1024 x 768).
   XServer(int width, int height);
