@@ -1,12 +1,10 @@
 #include "app/field_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -23,7 +21,6 @@ FieldView::FieldView(render::Field& field, QWidget* parent)
       image_(reinterpret_cast<const uchar*>(field.Data()), render::kFieldSize, render::kFieldSize,
              render::Field::BytesPerLine(), QImage::Format_RGB32) {
   setFixedSize(render::kFieldSize, render::kFieldSize);
-  setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -42,27 +39,6 @@ void FieldView::paintEvent(QPaintEvent* event) {
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(event->rect(), image_, event->rect());
   if (ShowsKeyFrame()) PaintKeyFrame(p);
-}
-
-void FieldView::mouseMoveEvent(QMouseEvent* event) {
-  SetKeyInput(false);
-  // Qt sends every move to the field a button was pressed on while any
-  // button is held; only the left button keeps the moves on that field.
-  // With another one held, a move belongs to the field under the pointer, or
-  // to none.
-  FieldView* target = this;
-  if (event->buttons() != Qt::NoButton && !(event->buttons() & Qt::LeftButton)) {
-    target = qobject_cast<FieldView*>(window()->childAt(window()->mapFromGlobal(event->globalPosition()).toPoint()));
-    if (target == nullptr) return;
-  }
-  // The pixel under the pointer, also when a scale factor makes positions
-  // fractional; during a left-button drag they may be negative or beyond 160.
-  const QPointF pos = target == this ? event->position() : target->mapFromGlobal(event->globalPosition());
-  if (target->onMove) target->onMove(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
-}
-
-void FieldView::mousePressEvent(QMouseEvent*) {
-  if (onPress) onPress();
 }
 
 namespace {
@@ -134,6 +110,8 @@ void FieldView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   if (keyInput_) UpdateKeyFrame();
 }
+
+void FieldView::HideKeyFrame() { SetKeyInput(false); }
 
 void FieldView::SetKeyInput(bool keyInput) {
   if (keyInput_ == keyInput) return;

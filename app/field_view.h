@@ -13,7 +13,9 @@
 namespace tarvol {
 
 // Shows a field's picture at 1:1, straight from the buffer that render/
-// draws into, and reports the mouse in the picture's own pixels.
+// draws into. The window's pointer routing (RoutePointerToFields) reports
+// the mouse to it in the picture's own pixels; the keys of a focused field
+// become the same moves and clicks on its keyboard cell.
 class FieldView : public QWidget {
   Q_OBJECT
 
@@ -28,6 +30,8 @@ class FieldView : public QWidget {
   // Whether the keyboard cursor's frame is on screen: only while the field
   // has focus and the last input to it was a key.
   [[nodiscard]] bool ShowsKeyFrame() const { return keyInput_ && hasFocus(); }
+  // The mouse moved over the field: the frame goes until the next key.
+  void HideKeyFrame();
 
   // What a screen reader reads: the field by its caption, a cell as
   // "<state>, X=<col>, Y=<row>", the state told by the tile the cell shows.
@@ -40,8 +44,6 @@ class FieldView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/frame_placement.h"
 #include "app/menu_keys.h"
+#include "app/pointer_router.h"
 #include "app/show_modal.h"
 #include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
@@ -181,6 +182,7 @@ void TTTarvol::BuildPanels() {
   iPole2_->onMove = [this](int x, int y) { IPole1MouseMove(x, y); };
   iPole1_->onPress = [this] { IPole1MouseDown(); };
   iPole2_->onPress = [this] { IPole2MouseDown(); };
+  RoutePointerToFields(*this);
 
   // The score block between the fields.
   BevelPanel* panel2 =

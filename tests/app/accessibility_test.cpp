@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -63,14 +62,11 @@ class ScreenReader : public ::testing::Test {
   FieldView* View(const char* name) { return window.findChild<FieldView*>(name); }
   void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
   void Key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+  // The pointer through the window, as the system moves and clicks it.
   void ClickCell(const char* field, int col, int row) {
-    QWidget* view = View(field);
-    const QPointF pos((col - 1) * 16 + 8, (row - 1) * 16 + 8);
-    QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
+    const QPoint at = View(field)->mapTo(&window, QPoint((col - 1) * 16 + 8, (row - 1) * 16 + 8));
+    QTest::mouseMove(window.windowHandle(), at);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
   }
   void PlaceFleet() {
     for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <cstdint>
@@ -59,11 +58,9 @@ class Keyboard : public ::testing::Test {
     for (int r = 1; r < row; ++r) Key(Qt::Key_Down);
     Key(Qt::Key_Space);
   }
+  // The pointer through the window, as the system moves it.
   void MouseMove(const char* field, QPoint pos) {
-    QWidget* view = View(field);
-    QMouseEvent event(QEvent::MouseMove, pos, view->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
+    QTest::mouseMove(window.windowHandle(), View(field)->mapTo(&window, pos));
   }
   // The field as it is on screen.
   QImage Shown(const char* field) {
@@ -249,7 +246,7 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
     }
   }
 
-  MouseMove("IPole1", {40, 40});
+  MouseMove("IPole1", {41, 40});
   EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "a mouse move hides it";
 
   Key(Qt::Key_Left);
@@ -269,14 +266,12 @@ TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheF
   byMouse.findChild<QAction*>("NNew")->trigger();
   const QPoint ships[] = {{1, 1}, {4, 2}, {2, 5}};
   for (QPoint cell : ships) {
-    QWidget* view = byMouse.findChild<QWidget*>("IPole1");
-    const QPointF pos((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8);
-    QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
+    const QPoint at =
+        byMouse.findChild<QWidget*>("IPole1")->mapTo(&byMouse, QPoint((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8));
+    QTest::mouseMove(byMouse.windowHandle(), at);
+    QTest::mouseClick(byMouse.windowHandle(), Qt::LeftButton, {}, at);
   }
+  ASSERT_EQ(byMouse.State().PlacedCount, 3);
 
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
