@@ -10,6 +10,7 @@
 
 #include "app/bevel_panel.h"
 #include "app/field_view.h"
+#include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
 #include "app/show_modal.h"
@@ -90,7 +91,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   setWindowTitle("Tarvol v.1.0");
   // Fixed single border: system menu, minimise and close, never maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | kFixedFrame);
   setFont(LayoutFont("MS Sans Serif", 11));
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, kWindowText);
