@@ -73,7 +73,8 @@ mingw_dlls=()
 for dll in "${runtime_dlls[@]}"; do
   case $(basename "$dll") in
     libwinpthread*) mingw_dlls+=("$(basename "$dll")"); mingw_package=$(package_of "$dll") ;;
-    *) gcc_dlls+=("$(basename "$dll")"); gcc_package=$(package_of "$dll") ;;
+    *) gcc_dlls+=("$(basename "$dll")"); gcc_package=$(package_of "$dll")
+       gcc_major=$(basename "$(dirname "$dll")" | sed 's/[^0-9].*//') ;;
   esac
 done
 [[ -n ${gcc_package:-} && -n ${mingw_package:-} ]] || fail "the runtime DLLs are not from Debian packages: ${runtime_dlls[*]}"
@@ -125,7 +126,8 @@ exactly these sources.
 libstdc++-6.dll and libgcc_s_seh-1.dll are GCC's runtime, under the GNU
 General Public License, version 3, with the GCC Runtime Library Exception
 (LICENSES/GCC-runtime/copyright.txt), from Debian's source package
-$gcc_source version $gcc_source_version ("apt-get source $gcc_source=$gcc_source_version").
+$gcc_source version $gcc_source_version ("apt-get source $gcc_source=$gcc_source_version"),
+which builds GCC $gcc_major from the sources in Debian's package gcc-$gcc_major-source.
 
 For three years from the day this folder was given to you, the Tarvol
 developers give anyone who asks the complete sources of these libraries as
