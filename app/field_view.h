@@ -10,7 +10,8 @@
 namespace tarvol {
 
 // Shows a field's picture at 1:1, straight from the buffer that render/
-// draws into, and reports the mouse in the picture's own pixels.
+// draws into. The window's pointer routing (RoutePointerToFields) reports
+// the mouse to it in the picture's own pixels.
 class FieldView : public QWidget {
   Q_OBJECT
 
@@ -25,8 +26,6 @@ class FieldView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   render::Field& field_;

@@ -13,6 +13,7 @@
 #include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
+#include "app/pointer_router.h"
 #include "app/show_modal.h"
 #include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
@@ -175,6 +176,7 @@ void TTTarvol::BuildPanels() {
   iPole2_->onMove = [this](int x, int y) { IPole1MouseMove(x, y); };
   iPole1_->onPress = [this] { IPole1MouseDown(); };
   iPole2_->onPress = [this] { IPole2MouseDown(); };
+  RoutePointerToFields(*this);
 
   // The score block between the fields.
   BevelPanel* panel2 =

@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64
   scdoc lintian man-db
   weston qt6-wayland
+  sway swaybg mutter dbus libwayland-dev
 )
 
 missing=()
