@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
 #include "app/picture_image.h"
@@ -134,7 +135,7 @@ QPoint FitOnScreen(const QRect& frame, const QRect& screen) {
 
 TForm1::TForm1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint | kFixedFrame) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Reference"));
   setFixedSize(kClientWidth, kClientHeight);

@@ -11,6 +11,7 @@
 #include "app/bevel_panel.h"
 #include "app/field_accessible.h"
 #include "app/field_view.h"
+#include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
 #include "app/menu_keys.h"
@@ -96,7 +97,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   setWindowTitle("Tarvol v.1.0");
   // Fixed single border: system menu, minimise and close, never maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | kFixedFrame);
   setFont(LayoutFont("MS Sans Serif", 11));
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, kWindowText);
