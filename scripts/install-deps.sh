@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64
   scdoc lintian man-db
   weston qt6-wayland
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi
 )
 
 missing=()

@@ -1,0 +1,667 @@
+"""A whole game of Tarvol played with the keyboard alone and followed through
+AT-SPI, as a blind player with a screen reader would play it.
+
+The real program runs in a private desktop (tests/e2e/atspi_session.py) with
+Qt's accessibility bridge on. Keys go to its window through the X server's
+XTEST extension (xdotool); everything the test knows of the game it reads
+through pyatspi, AT-SPI's Python client, the library Orca is built on: the
+cells of both fields, the message line, the score, the status bar, and the
+events that announce their changes. The pointer never touches the window.
+
+Usage: accessibility_test.py PROGRAM. Exit status 0 passed, 1 failed, 77
+skipped (pyatspi missing outside CI).
+"""
+
+import ctypes
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+# The helper beside this file, imported without leaving a cache in the
+# source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+SKIPPED = 77
+TITLE = "Tarvol v.1.0"
+SIDE = 10
+FLEET = 10
+
+# What a cell can say, in the game's own language.
+WATER = "вода"
+SHIP = "корабель"
+MISS = "промах"
+SHELL = "снаряд"
+SINKING = "корабель тоне"
+WRECK = "підбитий корабель"
+UNKNOWN = "не обстріляна"
+
+PLACE_FLEET = "Розставте флот з 10 кораблів"
+YOU_FIRST = "Ви стріляєте першим!"
+COMPUTER_FIRES = "Стріляє Комп'ютер!"
+YOUR_MOVE = "Ваш хід!"
+
+# Bounded waits: what the game does at once, and one whole computer turn,
+# which takes a second a shot and more than two a hit.
+QUICK = 10.0
+TURN = 60.0
+
+
+class Failure(Exception):
+    pass
+
+
+def ships_left(count):
+    return f"Залишилося {count} кораблів"
+
+
+def cell_name(state, col, row):
+    return f"{state}, X={col}, Y={row}"
+
+
+def state_of(name):
+    return name.rsplit(", X=", 1)[0]
+
+
+def collapse(states):
+    out = []
+    for s in states:
+        if not out or out[-1] != s:
+            out.append(s)
+    return out
+
+
+class Dealer:
+    """The computer's fleets that the game can deal in the seconds it may
+    have started in. The game seeds its generator, GNU libc's rand(), with
+    the start-up second and draws the fleet from it, column then row. Knowing
+    the fleet lets the player sink it in ten shots and keep the run short; it
+    is never read from the accessibility tree, which must not tell."""
+
+    def __init__(self, first_second, last_second):
+        libc = ctypes.CDLL("libc.so.6")
+        self.fleets = []
+        for seed in range(first_second, last_second + 1):
+            libc.srand(ctypes.c_uint(seed & 0xFFFFFFFF))
+            ships = []
+            while len(ships) < FLEET:
+                col = libc.rand() % SIDE + 1
+                row = libc.rand() % SIDE + 1
+                if all(abs(col - c) > 1 or abs(row - r) > 1 for c, r in ships):
+                    ships.append((col, row))
+            self.fleets.append(ships)
+
+    def water_everywhere(self):
+        return [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)
+                if all((c, r) not in fleet for fleet in self.fleets)]
+
+    def drop_fleets_with_ship_at(self, cell):
+        self.fleets = [f for f in self.fleets if cell not in f]
+
+    def drop_fleets_without_ship_at(self, cell):
+        self.fleets = [f for f in self.fleets if cell in f]
+
+
+class Desktop:
+    """The program's accessible objects and the events they send."""
+
+    def __init__(self, session, program):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import GLib
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.session = session
+        self.events = []
+        # Registered before the program starts, so that its bridge knows
+        # from the first moment that someone listens.
+        pyatspi.Registry.registerEventListener(
+            self._record, "object:property-change:accessible-name", "object:text-changed",
+            "object:state-changed:focused", "object:state-changed:selected")
+        self.started = int(time.time())
+        self.process = session.spawn([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                         QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
+                                                         QT_ENABLE_HIGHDPI_SCALING="0"))
+        self.frame = self.wait_for(self._find_frame, QUICK, "the main window in the accessibility tree")
+        self.dealt = int(time.time())
+        self.window = self.wait_for(self._x_window, QUICK, "the main window on the X server")
+
+    # --- events and waiting ---
+
+    def _record(self, event):
+        self.events.append((event.type, event.source, event.any_data))
+
+    def pump(self):
+        while self.context.pending():
+            self.context.iteration(False)
+
+    def wait_for(self, probe, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            if self.process.poll() is not None:
+                raise Failure(f"the program ended with status {self.process.returncode} while waiting for {what}")
+            result = probe()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise Failure(f"no {what} within {timeout:.0f} s")
+            time.sleep(0.01)
+
+    def mark(self):
+        self.pump()
+        return len(self.events)
+
+    def names_since(self, mark, source):
+        self.pump()
+        return [data for kind, src, data in self.events[mark:]
+                if kind.startswith("object:property-change:accessible-name") and src == source]
+
+    # --- finding things ---
+
+    def _find_frame(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            for child in app:
+                if child is not None and child.name == TITLE:
+                    self.app = app
+                    return child
+        return None
+
+    def _x_window(self):
+        found = subprocess.run(["xdotool", "search", "--name", "^Tarvol v\\.1\\.0$"], env=self.session.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ids = found.stdout.split()
+        return ids[0] if ids else None
+
+    def descendants(self, root, into_tables=False):
+        stack = [root]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            yield node
+            if into_tables or node.getRole() != self.pyatspi.ROLE_TABLE:
+                stack.extend(reversed(list(node)))
+
+    def find(self, root, what, **wanted):
+        def matches(node):
+            return all(value(node) if callable(value) else getattr(node, key) == value
+                       for key, value in wanted.items())
+        for node in self.descendants(root):
+            if matches(node):
+                return node
+        raise Failure(f"no {what} in the accessibility tree:\n{self.tree(root)}")
+
+    def tree(self, root, depth=0):
+        lines = [f"{'  ' * depth}{root.getRoleName()} {root.name!r} {self.size(root)}"]
+        if root.getRole() != self.pyatspi.ROLE_TABLE:
+            for child in root:
+                if child is not None:
+                    lines.append(self.tree(child, depth + 1))
+        return "\n".join(lines)
+
+    def size(self, node):
+        try:
+            extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+            return (extents.width, extents.height)
+        except NotImplementedError:
+            return None
+
+    def states(self, node):
+        return node.getState()
+
+    # --- keys ---
+
+    def keys(self, *names):
+        subprocess.run(["xdotool", "key", "--delay", "0", *names], env=self.session.env, check=True)
+
+    def focus_window(self):
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.session.env, check=True,
+                       timeout=QUICK)
+
+
+class Field:
+    def __init__(self, desk, table, unfired):
+        self.desk = desk
+        self.acc = table
+        self.table = table.queryTable()
+        self.unfired = unfired
+        self.cells = {}
+        self.where = {}
+        for row in range(1, SIDE + 1):
+            for col in range(1, SIDE + 1):
+                cell = self.table.getAccessibleAt(row - 1, col - 1)
+                if cell is None:
+                    raise Failure(f"{table.name}: no cell at row {row - 1}, column {col - 1}")
+                self.cells[(col, row)] = cell
+                self.where[cell] = (col, row)
+
+    def names(self):
+        return {key: cell.name for key, cell in self.cells.items()}
+
+    def history(self, mark):
+        """The states each cell announced since `mark`, repeats folded."""
+        self.desk.pump()
+        out = {}
+        for kind, source, data in self.desk.events[mark:]:
+            if kind.startswith("object:property-change:accessible-name") and source in self.where:
+                out.setdefault(self.where[source], []).append(state_of(data))
+        return {key: collapse(states) for key, states in out.items()}
+
+    def differences(self, expected):
+        names = self.names()
+        return [f"({c}, {r}) reads {names[(c, r)]!r}, not {cell_name(expected[(c, r)], c, r)!r}"
+                for (c, r) in sorted(expected, key=lambda k: (k[1], k[0]))
+                if names[(c, r)] != cell_name(expected[(c, r)], c, r)]
+
+
+class Game:
+    def __init__(self, desk):
+        self.desk = desk
+        pyatspi = desk.pyatspi
+        frame = desk.frame
+        find = desk.find
+        self.people = Field(desk, find(frame, "table People", name="People",
+                                       getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE), unfired=WATER)
+        self.computer = Field(desk, find(frame, "table Computer", name="Computer",
+                                         getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE), unfired=UNKNOWN)
+
+        def sized(width, height):
+            return lambda n: n.getRole() != pyatspi.ROLE_TABLE and desk.size(n) == (width, height)
+
+        # Labels whose text changes are known by their place in the layout.
+        self.schet = find(frame, "Schet (121 x 27)", size=sized(121, 27))
+        self.ss = find(frame, "ss (125 x 23)", size=sized(125, 23))
+        self.info = find(frame, "Info (521 x 34)", size=sized(521, 34))
+        panels = sorted((n for n in desk.descendants(frame) if desk.size(n) == (50, 17)),
+                        key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x)
+        if len(panels) != 2:
+            raise Failure(f"the status bar's two 50-pixel panels are not in the tree:\n{desk.tree(frame)}")
+        self.sb = panels + [find(frame, "SB2 (300 x 17)", size=sized(300, 17))]
+        self.expected_people = {key: WATER for key in self.people.cells}
+        self.expected_computer = {key: UNKNOWN for key in self.computer.cells}
+        self.wins = [0, 0]
+        self.afloat = [0, 0]
+        self.message = ""
+
+    # --- reading ---
+
+    def texts(self):
+        return {"Schet": self.schet.name, "ss": self.ss.name, "Info": self.info.name}
+
+    def score_texts(self):
+        return {"Schet": f"{self.wins[0]} : {self.wins[1]}", "ss": f"{self.afloat[0]} : {self.afloat[1]}",
+                "Info": self.message}
+
+    def expect_texts(self, timeout=QUICK):
+        self.desk.wait_for(lambda: self.texts() == self.score_texts(), timeout,
+                           f"message and score {self.score_texts()} (they read {self.texts()})")
+
+    def expect_fields(self, timeout=QUICK):
+        def settled():
+            return not self.people.differences(self.expected_people) and \
+                not self.computer.differences(self.expected_computer)
+        try:
+            self.desk.wait_for(settled, timeout, "fields as the game left them")
+        except Failure as failure:
+            raise Failure(f"{failure}:\n  People: " + "\n  People: ".join(self.people.differences(
+                self.expected_people)) + "\n  Computer: " + "\n  Computer: ".join(
+                self.computer.differences(self.expected_computer))) from None
+
+    def expect_status(self, col, row, timeout=QUICK):
+        want = [f"X={col}", f"Y={row}"]
+        self.desk.wait_for(lambda: [p.name for p in self.sb[:2]] == want, timeout,
+                           f"status bar {want} (it reads {[p.name for p in self.sb[:2]]})")
+
+    def expect_hidden_fleet(self):
+        """The cells not yet fired at must not tell water from a ship."""
+        names = self.computer.names()
+        told = {state_of(names[key]) for key, state in self.expected_computer.items() if state == UNKNOWN}
+        if told != {UNKNOWN}:
+            raise Failure(f"cells of Computer not fired at read {sorted(told)}: an unhit ship is told apart")
+        descriptions = {self.computer.cells[key].description for key, state in self.expected_computer.items()
+                        if state == UNKNOWN}
+        if len(descriptions) != 1:
+            raise Failure(f"cells of Computer not fired at are described differently: {sorted(descriptions)}")
+
+    def expect_announced(self, mark, source, what, texts):
+        """`texts` arrived as name changes of `source`, in this order, since `mark`."""
+        def arrived():
+            got = self.desk.names_since(mark, source)
+            it = iter(got)
+            return all(any(t == g for g in it) for t in texts)
+        try:
+            self.desk.wait_for(arrived, QUICK, f"announcement of {texts} by {what}")
+        except Failure as failure:
+            raise Failure(f"{failure}; it announced {self.desk.names_since(mark, source)}") from None
+
+
+def run(program):
+    from atspi_session import Session
+    session = Session()
+    try:
+        desk = Desktop(session, program)
+        play(desk)
+    finally:
+        session.close()
+
+
+# Steps of the placement: keys, then the keyboard cell they lead to. Every
+# key of a field is used, the clamps at the edges, Space and Return, and one
+# press next to a ship that the game refuses.
+PLACEMENT = [
+    (["Left"], (1, 1)),  # clamped, but a move all the same: the status bar wakes
+    (["Up", "space"], (1, 1)),
+    (["Right", "space"], (2, 1)),  # touches (1, 1): refused
+    (["Right", "space"], (3, 1)),
+    (["End", "space"], (10, 1)),
+    (["Left", "Left", "space"], (8, 1)),
+    (["Next", "space"], (8, 10)),
+    (["Home", "Return"], (1, 10)),
+    (["Down", "Up", "Up", "space"], (1, 8)),
+    (["Right", "Right", "Right", "Right", "space"], (5, 8)),
+    (["Prior", "space"], (5, 1)),
+    (["Down", "Down", "Down", "Down", "space"], (5, 5)),
+]
+REFUSED = (2, 1)
+
+
+def route(start, goal):
+    """Keys that take the keyboard cell from `start` to `goal`."""
+    keys = []
+    (col, row), (to_col, to_row) = start, goal
+    if to_col != col:
+        keys += ["Home"] if to_col == 1 else ["End"] if to_col == SIDE else \
+            ["Right" if to_col > col else "Left"] * abs(to_col - col)
+    if to_row != row:
+        keys += ["Prior"] if to_row == 1 else ["Next"] if to_row == SIDE else \
+            ["Down" if to_row > row else "Up"] * abs(to_row - row)
+    return keys
+
+
+def expect_keyboard_cell(desk, field, other, key):
+    pyatspi = desk.pyatspi
+
+    def shown():
+        state = field.cells[key].getState()
+        return state.contains(pyatspi.STATE_SELECTED) and state.contains(pyatspi.STATE_FOCUSED)
+    desk.wait_for(shown, QUICK, f"cell {key} of {field.acc.name} focused and selected")
+    if other.cells[key].getState().contains(pyatspi.STATE_FOCUSED):
+        raise Failure(f"cell {key} of {other.acc.name} is focused too")
+
+
+def play(desk):
+    game = Game(desk)
+    pyatspi = desk.pyatspi
+    print("start-up: both fields, the score block, the message line and the status bar")
+    for caption in ("People", "Computer", "ACCOUNT", "Ships"):
+        desk.find(desk.frame, f"caption {caption!r}", name=caption)
+    if game.sb[2].name != "Tarvol developers":
+        raise Failure(f"SB2 reads {game.sb[2].name!r}")
+    game.expect_texts()
+    game.expect_fields()
+    if [p.name for p in game.sb[:2]] != ["", ""]:
+        raise Failure(f"the status bar reads {[p.name for p in game.sb[:2]]} before any move")
+
+    print("Game > New from the keyboard: F10, Down, Return")
+    desk.focus_window()
+    mark = desk.mark()
+    desk.keys("F10")
+    menu = desk.find(desk.frame, "menu Game", name="Game")
+    desk.wait_for(lambda: menu.getState().contains(pyatspi.STATE_SELECTED) or
+                  menu.getState().contains(pyatspi.STATE_FOCUSED), QUICK, "Game highlighted by F10")
+    desk.keys("Down", "Return")
+    game.afloat = [FLEET, FLEET]
+    game.message = PLACE_FLEET
+    game.expect_texts()
+    game.expect_announced(mark, game.info, "Info", [PLACE_FLEET])
+    game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
+    game.expect_fields()
+
+    print("the fleet placed with arrows, Home, End, Page Up, Page Down, Space and Return")
+    if not game.people.acc.getState().contains(pyatspi.STATE_FOCUSED):
+        desk.keys("Tab")
+    desk.wait_for(lambda: game.people.acc.getState().contains(pyatspi.STATE_FOCUSED), QUICK,
+                  "People focused")
+    placed = 0
+    refused_at = None
+    for keys, key in PLACEMENT:
+        mark = desk.mark() if refused_at is None else refused_at
+        desk.keys(*keys)
+        game.expect_status(*key)
+        expect_keyboard_cell(desk, game.people, game.computer, key)
+        if keys[-1] not in ("space", "Return"):
+            continue
+        if key == REFUSED:
+            # The next step's move is handled after this press: then it must
+            # have changed nothing.
+            refused_at = mark
+            continue
+        placed += 1
+        game.expected_people[key] = SHIP
+        game.message = ships_left(FLEET - placed) if placed < FLEET else YOU_FIRST
+        game.expect_texts()
+        game.expect_fields()
+        game.expect_announced(mark, game.info, "Info", [game.message])
+        if refused_at is not None:
+            said = desk.names_since(mark, game.info)
+            if said != [game.message]:
+                raise Failure(f"around the refused press at {REFUSED} Info announced {said}")
+            refused_at = None
+        history = game.people.history(mark)
+        if history != {key: [SHIP]}:
+            raise Failure(f"placing at {key} announced {history}")
+    if placed != FLEET:
+        raise Failure(f"the placement script placed {placed} ships")
+
+    print("to the computer's field with Tab: the status bar keeps the last cell")
+    last = PLACEMENT[-1][1]
+    desk.keys("Tab")
+    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
+    game.expect_status(*last)
+    game.expect_hidden_fleet()
+
+    dealer = Dealer(desk.started, desk.dealt)
+    cursor = (1, 1)
+    first_miss = True
+    shots = 0
+    while game.wins == [0, 0]:
+        target = choose_target(game, dealer, cursor, first_miss)
+        first_miss = False
+        shots += 1
+        if shots > SIDE * SIDE:
+            raise Failure("a hundred shots and no winner")
+        game.expect_hidden_fleet()
+        desk.keys(*route(cursor, target))
+        cursor = target
+        game.expect_status(*target)
+        expect_keyboard_cell(desk, game.computer, game.people, target)
+        fire(desk, game, dealer, target)
+        game.expect_hidden_fleet()
+    print(f"the game won {game.wins[0]} : {game.wins[1]} after {shots} shots of the player")
+
+    print("Reference from the keyboard: Alt, Right, Return")
+    about(desk)
+
+
+def choose_target(game, dealer, cursor, first_miss):
+    unfired = [k for k, state in game.expected_computer.items() if state == UNKNOWN]
+
+    def near(cells):
+        return min(cells, key=lambda k: abs(k[0] - cursor[0]) + abs(k[1] - cursor[1]))
+    if first_miss:
+        # A sure miss first, so that the computer has a turn.
+        water = [k for k in dealer.water_everywhere() if k in unfired]
+        if water:
+            return near(water)
+    if dealer.fleets:
+        ships = [k for k in dealer.fleets[0] if k in unfired]
+        if ships:
+            return near(ships)
+    # Not one of the fleets the game could deal: search, but never next to
+    # a wreck, where no ship can stand.
+    wrecks = [k for k, state in game.expected_computer.items() if state == WRECK]
+    open_cells = [k for k in unfired if all(abs(k[0] - w[0]) > 1 or abs(k[1] - w[1]) > 1 for w in wrecks)]
+    return near(open_cells or unfired)
+
+
+def fire(desk, game, dealer, target):
+    mark = desk.mark()
+    schet_before = game.schet.name
+    desk.keys("space")
+    cell = game.computer.cells[target]
+
+    def landed():
+        return state_of(cell.name) in (MISS, WRECK) or game.schet.name != schet_before
+    desk.wait_for(landed, QUICK, f"the shot at {target} to land")
+    if state_of(cell.name) == MISS:
+        dealer.drop_fleets_with_ship_at(target)
+        game.expected_computer[target] = MISS
+        computer_turn(desk, game, mark, target)
+        return
+    dealer.drop_fleets_without_ship_at(target)
+    game.afloat[1] -= 1
+    game.expect_announced(mark, game.ss, "ss", [f"{game.afloat[0]} : {game.afloat[1]}"])
+    history = game.computer.history(mark).get(target, [])
+    if game.afloat[1] == 0:
+        desk.wait_for(lambda: game.schet.name != schet_before, QUICK, "the end of the game")
+        if history[:2] != [SHELL, SINKING] or history[-1] != UNKNOWN:
+            raise Failure(f"the last computer's ship at {target} announced {history}")
+        game_over(desk, game, mark, winner=0)
+        return
+    game.expected_computer[target] = WRECK
+    if history != [SHELL, SINKING, WRECK]:
+        raise Failure(f"the hit at {target} announced {history}, not shell, sinking, wreck")
+    game.expect_texts()
+    game.expect_fields()
+
+
+def computer_turn(desk, game, mark, target):
+    history = game.computer.history(mark).get(target, [])
+    if history != [SHELL, MISS]:
+        raise Failure(f"the miss at {target} announced {history}, not shell, miss")
+    game.expect_announced(mark, game.info, "Info", [COMPUTER_FIRES])
+    schet_before = game.schet.name
+
+    def over():
+        got = desk.names_since(mark, game.info)
+        return (COMPUTER_FIRES in got and YOUR_MOVE in got[got.index(COMPUTER_FIRES):]) or \
+            game.schet.name != schet_before
+    desk.wait_for(over, TURN, "the computer's turn to end")
+    won = game.schet.name != schet_before
+    history = game.people.history(mark)
+    names = game.people.names()
+    hits = []
+    misses = []
+    for key, states in sorted(history.items()):
+        before = game.expected_people[key]
+        if before == WATER and states == [SHELL, MISS]:
+            misses.append(key)
+        elif before == SHIP and states[:4] == [SHELL, SHIP, SINKING, WRECK]:
+            hits.append(key)
+        elif won and before == SHIP and states[:3] == [SHELL, SHIP, SINKING] and states[-1] == WATER:
+            hits.append(key)
+        else:
+            raise Failure(f"the computer's shot at {key} of People ({before}) announced {states}; "
+                          f"it reads {names[key]!r}")
+    print(f"  the computer fired at {hits + misses}: {len(hits)} hit")
+    if not won and len(misses) != 1:
+        raise Failure(f"the computer's turn ended with {len(misses)} misses: {misses}")
+    scores = []
+    for _ in hits:
+        game.afloat[0] -= 1
+        scores.append(f"{game.afloat[0]} : {game.afloat[1]}")
+    game.expect_announced(mark, game.ss, "ss", scores)
+    if won:
+        game_over(desk, game, mark, winner=1)
+        return
+    for key in hits:
+        game.expected_people[key] = WRECK
+    for key in misses:
+        game.expected_people[key] = MISS
+    game.message = YOUR_MOVE
+    game.expect_texts()
+    game.expect_fields()
+    # The computer's aim does not touch the status bar.
+    game.expect_status(*target)
+
+
+def game_over(desk, game, mark, winner):
+    game.wins[winner] += 1
+    game.afloat = [FLEET, FLEET]
+    game.message = PLACE_FLEET
+    game.expected_people = {key: WATER for key in game.people.cells}
+    game.expected_computer = {key: UNKNOWN for key in game.computer.cells}
+    game.expect_texts()
+    game.expect_fields()
+    game.expect_announced(mark, game.schet, "Schet", [f"{game.wins[0]} : {game.wins[1]}"])
+    game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
+    game.expect_announced(mark, game.info, "Info", [PLACE_FLEET])
+
+
+def about(desk):
+    pyatspi = desk.pyatspi
+    desk.keys("Alt_L")
+    menu = desk.find(desk.frame, "menu Game", name="Game")
+    desk.wait_for(lambda: menu.getState().contains(pyatspi.STATE_SELECTED) or
+                  menu.getState().contains(pyatspi.STATE_FOCUSED), QUICK, "Game highlighted by Alt")
+    desk.keys("Right", "Return")
+
+    def dialog():
+        for child in desk.app:
+            if child is not None and child.name == "Reference" and \
+                    child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        return None
+    window = desk.wait_for(dialog, QUICK, "the About window")
+    texts = [n.name for n in desk.descendants(window) if n.getRole() == pyatspi.ROLE_LABEL]
+    for text in ("Tarvol v.1.0", "Розробник:"):
+        if text not in texts:
+            raise Failure(f"the About window does not read {text!r}; its labels read {texts}")
+    # The legal notice: two Ukrainian sentences.
+    if not any(text.count(".") >= 2 and any("а" <= ch <= "я" for ch in text) for text in texts):
+        raise Failure(f"the About window reads no legal notice; its labels read {texts}")
+    if len([t for t in texts if t]) < 9:
+        raise Failure(f"the About window reads {len(texts)} texts, not the title, heading, six credits "
+                      f"and the notice: {texts}")
+    pictures = [n for n in desk.descendants(window) if n.getRole() == pyatspi.ROLE_IMAGE]
+    if len(pictures) != 1 or not pictures[0].description:
+        raise Failure("the About window's picture has no description: "
+                      f"{[(p.name, p.description) for p in pictures]}\n{desk.tree(window)}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        import pyatspi  # noqa: F401
+    except (ImportError, ValueError) as error:
+        if os.environ.get("CI") == "true":
+            print(f"FAILED: AT-SPI's Python client is missing ({error}); install python3-pyatspi", file=sys.stderr)
+            return 1
+        print(f"SKIPPED: AT-SPI's Python client is missing ({error}); install python3-pyatspi to run this test")
+        return SKIPPED
+    started = time.monotonic()
+    try:
+        run(sys.argv[1])
+    except Failure as failure:
+        print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print(f"PASSED in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
