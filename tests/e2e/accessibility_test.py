@@ -132,7 +132,17 @@ class Desktop:
     # --- events and waiting ---
 
     def _record(self, event):
-        self.events.append((event.type, event.source, event.any_data))
+        # Qt's bridge names the object whose name changed, not the new name:
+        # read it now, as a screen reader does. The test pumps events often
+        # enough that a shell frame, shown for 200 ms, is read before the
+        # next one replaces it.
+        data = event.any_data
+        if event.type.startswith("object:property-change:accessible-name"):
+            try:
+                data = event.source.name
+            except Exception:  # the object went away meanwhile
+                data = None
+        self.events.append((event.type, event.source, data))
 
     def pump(self):
         while self.context.pending():
@@ -478,11 +488,16 @@ def play(desk):
         if shots > SIDE * SIDE:
             raise Failure("a hundred shots and no winner")
         game.expect_hidden_fleet()
-        desk.keys(*route(cursor, target))
+        keys = route(cursor, target)
+        if keys:
+            desk.keys(*keys)
+            game.expect_status(*target)
         cursor = target
-        game.expect_status(*target)
         expect_keyboard_cell(desk, game.computer, game.people, target)
         fire(desk, game, dealer, target)
+        # Space was a move onto the cell too; the computer's aim since has
+        # not touched the status bar.
+        game.expect_status(*target)
         game.expect_hidden_fleet()
     print(f"the game won {game.wins[0]} : {game.wins[1]} after {shots} shots of the player")
 
@@ -588,8 +603,6 @@ def computer_turn(desk, game, mark, target):
     game.message = YOUR_MOVE
     game.expect_texts()
     game.expect_fields()
-    # The computer's aim does not touch the status bar.
-    game.expect_status(*target)
 
 
 def game_over(desk, game, mark, winner):
