@@ -83,6 +83,7 @@ class Dealer:
     def __init__(self, first_second, last_second):
         libc = ctypes.CDLL("libc.so.6")
         self.fleets = []
+        self.first_aims = []
         for seed in range(first_second, last_second + 1):
             libc.srand(ctypes.c_uint(seed & 0xFFFFFFFF))
             ships = []
@@ -92,6 +93,10 @@ class Dealer:
                 if all(abs(col - c) > 1 or abs(row - r) > 1 for c, r in ships):
                     ships.append((col, row))
             self.fleets.append(ships)
+            # The computer's first aim follows at once, after the player's
+            # first miss: no cell is closed yet, so the first draw stands.
+            col = libc.rand() % SIDE + 1
+            self.first_aims.append((col, libc.rand() % SIDE + 1))
 
     def water_everywhere(self):
         return [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)
@@ -362,24 +367,36 @@ def run(program):
         session.close()
 
 
-# Steps of the placement: keys, then the keyboard cell they lead to. Every
-# key of a field is used, the clamps at the edges, Space and Return, and one
-# press next to a ship that the game refuses.
-PLACEMENT = [
-    (["Left"], (1, 1)),  # clamped, but a move all the same: the status bar wakes
-    (["Up", "space"], (1, 1)),
-    (["Right", "space"], (2, 1)),  # touches (1, 1): refused
-    (["Right", "space"], (3, 1)),
-    (["End", "space"], (10, 1)),
-    (["Left", "Left", "space"], (8, 1)),
-    (["Next", "space"], (8, 10)),
-    (["Home", "Return"], (1, 10)),
-    (["Down", "Up", "Up", "space"], (1, 8)),
-    (["Right", "Right", "Right", "Right", "space"], (5, 8)),
-    (["Prior", "space"], (5, 1)),
-    (["Down", "Down", "Down", "Down", "space"], (5, 5)),
+# A tour of the keys of a field before the first ship: each key, then the
+# keyboard cell it leads to. The clamps at the edges are seen in the step
+# after them.
+KEY_TOUR = [
+    ("Left", (1, 1)),  # clamped, but a move all the same: the status bar wakes
+    ("Up", (1, 1)),
+    ("Right", (2, 1)),
+    ("End", (10, 1)),
+    ("Right", (10, 1)),
+    ("Next", (10, 10)),
+    ("Down", (10, 10)),
+    ("Home", (1, 10)),
+    ("Prior", (1, 1)),
+    ("Down", (1, 2)),
+    ("Right", (2, 2)),
+    ("Up", (2, 1)),
+    ("Left", (1, 1)),
 ]
-REFUSED = (2, 1)
+
+
+def fleet_for(dealer):
+    """Ten ships that never touch, on the cells the computer will aim at
+    first when they fit: its first shot then hits, and the test sees a
+    ship of the player's sink."""
+    fleet = []
+    for cell in dealer.first_aims + [(c, r) for r in range(1, SIDE + 1, 2) for c in range(1, SIDE + 1, 2)] + \
+            [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)]:
+        if len(fleet) < FLEET and all(abs(cell[0] - c) > 1 or abs(cell[1] - r) > 1 for c, r in fleet):
+            fleet.append(cell)
+    return fleet
 
 
 def route(start, goal):
@@ -434,50 +451,64 @@ def play(desk):
     game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
     game.expect_fields()
 
-    print("the fleet placed with arrows, Home, End, Page Up, Page Down, Space and Return")
+    print("every key of a field on an empty field, then the fleet placed with Space and Return")
     if not game.people.acc.getState().contains(pyatspi.STATE_FOCUSED):
         desk.keys("Tab")
     desk.wait_for(lambda: game.people.acc.getState().contains(pyatspi.STATE_FOCUSED), QUICK,
                   "People focused")
-    placed = 0
-    refused_at = None
-    for keys, key in PLACEMENT:
-        mark = desk.mark() if refused_at is None else refused_at
-        desk.keys(*keys)
-        game.expect_status(*key)
-        expect_keyboard_cell(desk, game.people, game.computer, key)
-        if keys[-1] not in ("space", "Return"):
-            continue
-        if key == REFUSED:
-            # The next step's move is handled after this press: then it must
-            # have changed nothing.
-            refused_at = mark
-            continue
-        placed += 1
-        game.expected_people[key] = SHIP
+    for key, cell in KEY_TOUR:
+        desk.keys(key)
+        game.expect_status(*cell)
+        expect_keyboard_cell(desk, game.people, game.computer, cell)
+    game.expect_fields()
+    if game.texts() != game.score_texts():
+        raise Failure(f"moving the keyboard cell changed the texts: {game.texts()}")
+
+    dealer = Dealer(desk.started, desk.dealt)
+    cursor = KEY_TOUR[-1][1]
+    for placed, ship in enumerate(fleet_for(dealer), start=1):
+        mark = desk.mark()
+        keys = route(cursor, ship)
+        if keys:
+            desk.keys(*keys)
+        cursor = ship
+        game.expect_status(*ship)
+        expect_keyboard_cell(desk, game.people, game.computer, ship)
+        desk.keys("Return" if placed % 2 == 0 else "space")
+        game.expected_people[ship] = SHIP
         game.message = ships_left(FLEET - placed) if placed < FLEET else YOU_FIRST
         game.expect_texts()
         game.expect_fields()
         game.expect_announced(mark, game.info, "Info", [game.message])
-        if refused_at is not None:
-            said = desk.names_since(mark, game.info)
-            if said != [game.message]:
-                raise Failure(f"around the refused press at {REFUSED} Info announced {said}")
-            refused_at = None
         history = game.people.history(mark)
-        if history != {key: [SHIP]}:
-            raise Failure(f"placing at {key} announced {history}")
-    if placed != FLEET:
-        raise Failure(f"the placement script placed {placed} ships")
+        if history != {ship: [SHIP]}:
+            raise Failure(f"placing at {ship} announced {history}")
+        if placed == 1:
+            # Next to a ship: refused. The move after it is handled after
+            # it, and by then nothing may have changed.
+            mark = desk.mark()
+            beside = (ship[0] + 1, ship[1]) if ship[0] < SIDE else (ship[0] - 1, ship[1])
+            desk.keys(*route(ship, beside), "space", *route(beside, ship))
+            game.expect_status(*ship)
+            expect_keyboard_cell(desk, game.people, game.computer, ship)
+            game.expect_fields()
+            game.expect_texts()
+            if game.people.history(mark) or desk.names_since(mark, game.info):
+                raise Failure(f"the refused press at {beside} announced "
+                              f"{game.people.history(mark)} {desk.names_since(mark, game.info)}")
 
-    print("to the computer's field with Tab: the status bar keeps the last cell")
-    last = PLACEMENT[-1][1]
+    print("Tab and Shift+Tab between the fields: each keeps its cell, the status bar its last move")
+    last = cursor
+    desk.keys("Tab")
+    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
+    game.expect_status(*last)
+    desk.keys("shift+Tab")
+    expect_keyboard_cell(desk, game.people, game.computer, last)
     desk.keys("Tab")
     expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
     game.expect_status(*last)
     game.expect_hidden_fleet()
 
-    dealer = Dealer(desk.started, desk.dealt)
     cursor = (1, 1)
     first_miss = True
     shots = 0
@@ -499,7 +530,7 @@ def play(desk):
         # not touched the status bar.
         game.expect_status(*target)
         game.expect_hidden_fleet()
-    print(f"the game won {game.wins[0]} : {game.wins[1]} after {shots} shots of the player")
+    print(f"game over, {game.wins[0]} : {game.wins[1]}, after {shots} shots of the player")
 
     print("Reference from the keyboard: Alt, Right, Return")
     about(desk)
