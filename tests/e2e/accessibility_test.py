@@ -123,9 +123,7 @@ class Desktop:
         self.events = []
         # Registered before the program starts, so that its bridge knows
         # from the first moment that someone listens.
-        pyatspi.Registry.registerEventListener(
-            self._record, "object:property-change:accessible-name", "object:text-changed",
-            "object:state-changed:focused", "object:state-changed:selected")
+        pyatspi.Registry.registerEventListener(self._record, "object:property-change:accessible-name")
         self.started = int(time.time())
         self.process = session.spawn([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                          QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
@@ -141,13 +139,11 @@ class Desktop:
         # read it now, as a screen reader does. The test pumps events often
         # enough that a shell frame, shown for 200 ms, is read before the
         # next one replaces it.
-        data = event.any_data
-        if event.type.startswith("object:property-change:accessible-name"):
-            try:
-                data = event.source.name
-            except Exception:  # the object went away meanwhile
-                data = None
-        self.events.append((event.type, event.source, data))
+        try:
+            name = event.source.name
+        except Exception:  # the object went away meanwhile
+            name = None
+        self.events.append((event.source, name))
 
     def pump(self):
         while self.context.pending():
@@ -163,7 +159,7 @@ class Desktop:
             if result:
                 return result
             if time.monotonic() > deadline:
-                raise Failure(f"no {what} within {timeout:.0f} s")
+                raise Failure(f"no {what() if callable(what) else what} within {timeout:.0f} s")
             time.sleep(0.01)
 
     def mark(self):
@@ -172,8 +168,7 @@ class Desktop:
 
     def names_since(self, mark, source):
         self.pump()
-        return [data for kind, src, data in self.events[mark:]
-                if kind.startswith("object:property-change:accessible-name") and src == source]
+        return [name for src, name in self.events[mark:] if src == source]
 
     # --- finding things ---
 
@@ -228,9 +223,6 @@ class Desktop:
         except NotImplementedError:
             return None
 
-    def states(self, node):
-        return node.getState()
-
     # --- keys ---
 
     def keys(self, *names):
@@ -242,11 +234,11 @@ class Desktop:
 
 
 class Field:
-    def __init__(self, desk, table, unfired):
+    def __init__(self, desk, table):
         self.desk = desk
+        self.keyboard_cell = None
         self.acc = table
         self.table = table.queryTable()
-        self.unfired = unfired
         self.cells = {}
         self.where = {}
         for row in range(1, SIDE + 1):
@@ -264,9 +256,9 @@ class Field:
         """The states each cell announced since `mark`, repeats folded."""
         self.desk.pump()
         out = {}
-        for kind, source, data in self.desk.events[mark:]:
-            if kind.startswith("object:property-change:accessible-name") and source in self.where:
-                out.setdefault(self.where[source], []).append(state_of(data))
+        for source, name in self.desk.events[mark:]:
+            if source in self.where and name is not None:
+                out.setdefault(self.where[source], []).append(state_of(name))
         return {key: collapse(states) for key, states in out.items()}
 
     def differences(self, expected):
@@ -283,9 +275,9 @@ class Game:
         frame = desk.frame
         find = desk.find
         self.people = Field(desk, find(frame, "table People", name="People",
-                                       getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE), unfired=WATER)
+                                       getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE))
         self.computer = Field(desk, find(frame, "table Computer", name="Computer",
-                                         getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE), unfired=UNKNOWN)
+                                         getRole=lambda n: n.getRole() == pyatspi.ROLE_TABLE))
 
         def sized(width, height):
             return lambda n: n.getRole() != pyatspi.ROLE_TABLE and desk.size(n) == (width, height)
@@ -316,7 +308,7 @@ class Game:
 
     def expect_texts(self, timeout=QUICK):
         self.desk.wait_for(lambda: self.texts() == self.score_texts(), timeout,
-                           f"message and score {self.score_texts()} (they read {self.texts()})")
+                           lambda: f"message and score {self.score_texts()} (they read {self.texts()})")
 
     def expect_fields(self, timeout=QUICK):
         def settled():
@@ -332,7 +324,7 @@ class Game:
     def expect_status(self, col, row, timeout=QUICK):
         want = [f"X={col}", f"Y={row}"]
         self.desk.wait_for(lambda: [p.name for p in self.sb[:2]] == want, timeout,
-                           f"status bar {want} (it reads {[p.name for p in self.sb[:2]]})")
+                           lambda: f"status bar {want} (it reads {[p.name for p in self.sb[:2]]})")
 
     def expect_hidden_fleet(self):
         """The cells not yet fired at must not tell water from a ship."""
@@ -419,6 +411,10 @@ def expect_keyboard_cell(desk, field, other, key):
         state = field.cells[key].getState()
         return state.contains(pyatspi.STATE_SELECTED) and state.contains(pyatspi.STATE_FOCUSED)
     desk.wait_for(shown, QUICK, f"cell {key} of {field.acc.name} focused and selected")
+    left = field.keyboard_cell
+    if left not in (None, key) and field.cells[left].getState().contains(pyatspi.STATE_SELECTED):
+        raise Failure(f"cell {left} of {field.acc.name} is still selected after the keyboard left it for {key}")
+    field.keyboard_cell = key
     if other.cells[key].getState().contains(pyatspi.STATE_FOCUSED):
         raise Failure(f"cell {key} of {other.acc.name} is focused too")
 
@@ -440,10 +436,15 @@ def play(desk):
     desk.focus_window()
     mark = desk.mark()
     desk.keys("F10")
-    menu = desk.find(desk.frame, "menu Game", name="Game")
-    desk.wait_for(lambda: menu.getState().contains(pyatspi.STATE_SELECTED) or
-                  menu.getState().contains(pyatspi.STATE_FOCUSED), QUICK, "Game highlighted by F10")
-    desk.keys("Down", "Return")
+    game_menu = desk.find(desk.frame, "menu Game", name="Game")
+    new_game = desk.find(game_menu, "menu item New", name="New")
+    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by F10")
+    # F10 may highlight Game, open it, or open it with New highlighted; the
+    # state is settled once the menu is seen open or not.
+    if not (new_game.getState().contains(pyatspi.STATE_SHOWING) and highlighted(desk, new_game)):
+        desk.keys("Down")
+        desk.wait_for(lambda: highlighted(desk, new_game), QUICK, "New highlighted by Down")
+    desk.keys("Return")
     game.afloat = [FLEET, FLEET]
     game.message = PLACE_FLEET
     game.expect_texts()
@@ -607,11 +608,16 @@ def computer_turn(desk, game, mark, target):
     misses = []
     for key, states in sorted(history.items()):
         before = game.expected_people[key]
+        if won and states[-1] == WATER:
+            # The field was cleared for the next game in the tick that sank
+            # the last ship.
+            states = states[:-1]
+            if not states:
+                continue
         if before == WATER and states == [SHELL, MISS]:
             misses.append(key)
-        elif before == SHIP and states[:4] == [SHELL, SHIP, SINKING, WRECK]:
-            hits.append(key)
-        elif won and before == SHIP and states[:3] == [SHELL, SHIP, SINKING] and states[-1] == WATER:
+        elif before == SHIP and (states == [SHELL, SHIP, SINKING, WRECK] or
+                                 (won and states == [SHELL, SHIP, SINKING])):
             hits.append(key)
         else:
             raise Failure(f"the computer's shot at {key} of People ({before}) announced {states}; "
@@ -649,13 +655,20 @@ def game_over(desk, game, mark, winner):
     game.expect_announced(mark, game.info, "Info", [PLACE_FLEET])
 
 
+def highlighted(desk, item):
+    state = item.getState()
+    return state.contains(desk.pyatspi.STATE_FOCUSED) or state.contains(desk.pyatspi.STATE_SELECTED)
+
+
 def about(desk):
     pyatspi = desk.pyatspi
+    game_menu = desk.find(desk.frame, "menu Game", name="Game")
+    reference = desk.find(desk.frame, "menu item Reference", name="Reference")
     desk.keys("Alt_L")
-    menu = desk.find(desk.frame, "menu Game", name="Game")
-    desk.wait_for(lambda: menu.getState().contains(pyatspi.STATE_SELECTED) or
-                  menu.getState().contains(pyatspi.STATE_FOCUSED), QUICK, "Game highlighted by Alt")
-    desk.keys("Right", "Return")
+    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by Alt")
+    desk.keys("Right")
+    desk.wait_for(lambda: highlighted(desk, reference), QUICK, "Reference highlighted by Right")
+    desk.keys("Return")
 
     def dialog():
         for child in desk.app:
