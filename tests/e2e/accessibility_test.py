@@ -53,6 +53,13 @@ class Failure(Exception):
     pass
 
 
+_STARTED = time.monotonic()
+
+
+def say(text):
+    print(f"{time.monotonic() - _STARTED:5.1f} s  {text}", flush=True)
+
+
 def ships_left(count):
     return f"Залишилося {count} кораблів"
 
@@ -73,40 +80,123 @@ def collapse(states):
     return out
 
 
+def block(cell):
+    col, row = cell
+    return {(c, r) for c in range(col - 1, col + 2) for r in range(row - 1, row + 2)}
+
+
+class Draws:
+    """The game's random numbers for one seed: GNU libc's rand() after
+    srand(seed), which the game's own generator repeats draw for draw."""
+
+    _libc = None
+    _owner = None  # the stream libc's generator is now in the middle of
+
+    def __init__(self, seed):
+        if Draws._libc is None:
+            Draws._libc = ctypes.CDLL("libc.so.6")
+        self.seed = seed & 0xFFFFFFFF
+        self.taken = 0
+
+    def below(self, bound):
+        libc = Draws._libc
+        if Draws._owner is not self:
+            libc.srand(ctypes.c_uint(self.seed))
+            for _ in range(self.taken):
+                libc.rand()
+            Draws._owner = self
+        self.taken += 1
+        return libc.rand() % bound
+
+    def cell(self):
+        col = self.below(SIDE) + 1  # the column is drawn first
+        return col, self.below(SIDE) + 1
+
+
+class Deal:
+    """One game as the computer would play it from one seed."""
+
+    def __init__(self, seed):
+        self.draws = Draws(seed)
+        self.fleet = []
+        self.closed = set()  # cells of the player's field the computer will not aim at
+
+    def deal_fleet(self):
+        self.fleet = []
+        self.closed = set()
+        while len(self.fleet) < FLEET:
+            cell = self.draws.cell()
+            if all(cell not in block(ship) for ship in self.fleet):
+                self.fleet.append(cell)
+
+    def aim(self):
+        while True:
+            cell = self.draws.cell()
+            if cell not in self.closed:
+                return cell
+
+    def computer_turn(self, ships):
+        """The computer's shots at `ships`, the player's ships afloat, to its
+        first miss or their end: (hits, misses)."""
+        hits, misses = [], []
+        while True:
+            target = self.aim()
+            if target in ships and target not in hits:
+                hits.append(target)
+                self.closed |= block(target)
+                if len(hits) == len(ships):
+                    return hits, misses
+            else:
+                misses.append(target)
+                self.closed.add(target)
+                return hits, misses
+
+    def plan(self, count):
+        """The first `count` cells the computer will aim at in the game that
+        the player's next fleet begins, if every shot hits: the fleet is
+        dealt first, and no cell drawn after is next to a ship sunk, as the
+        sinking closes them."""
+        ahead = Deal(self.draws.seed)
+        ahead.draws.taken = self.draws.taken
+        ahead.deal_fleet()
+        aims = []
+        while len(aims) < count:
+            aims.append(ahead.aim())
+            ahead.closed |= block(aims[-1])
+        return aims
+
+
 class Dealer:
-    """The computer's fleets that the game can deal in the seconds it may
-    have started in. The game seeds its generator, GNU libc's rand(), with
-    the start-up second and draws the fleet from it, column then row. Knowing
-    the fleet lets the player sink it in ten shots and keep the run short; it
-    is never read from the accessibility tree, which must not tell."""
+    """The games the program can deal from the seconds it may have started
+    in. The game seeds its generator with the start-up second and draws
+    every fleet and every aim of the computer from it. Knowing them lets the
+    player sink the computer's fleet in ten shots, or lay a fleet where the
+    computer will aim, and keep the run short; the accessibility tree must
+    never tell them, and the test checks that it does not. A deal that the
+    program's play contradicts is dropped."""
 
     def __init__(self, first_second, last_second):
-        libc = ctypes.CDLL("libc.so.6")
-        self.fleets = []
-        self.first_aims = []
-        for seed in range(first_second, last_second + 1):
-            libc.srand(ctypes.c_uint(seed & 0xFFFFFFFF))
-            ships = []
-            while len(ships) < FLEET:
-                col = libc.rand() % SIDE + 1
-                row = libc.rand() % SIDE + 1
-                if all(abs(col - c) > 1 or abs(row - r) > 1 for c, r in ships):
-                    ships.append((col, row))
-            self.fleets.append(ships)
-            # The computer's first aim follows at once, after the player's
-            # first miss: no cell is closed yet, so the first draw stands.
-            col = libc.rand() % SIDE + 1
-            self.first_aims.append((col, libc.rand() % SIDE + 1))
+        self.deals = [Deal(seed) for seed in range(first_second, last_second + 1)]
+
+    def deal_fleets(self):
+        for deal in self.deals:
+            deal.deal_fleet()
+
+    def fleets(self):
+        return [deal.fleet for deal in self.deals]
 
     def water_everywhere(self):
         return [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)
-                if all((c, r) not in fleet for fleet in self.fleets)]
+                if all((c, r) not in deal.fleet for deal in self.deals)]
 
-    def drop_fleets_with_ship_at(self, cell):
-        self.fleets = [f for f in self.fleets if cell not in f]
+    def fired(self, cell, hit):
+        self.deals = [deal for deal in self.deals if (cell in deal.fleet) == hit]
 
-    def drop_fleets_without_ship_at(self, cell):
-        self.fleets = [f for f in self.fleets if cell in f]
+    def computer_fired(self, ships, hits, misses):
+        def agrees(deal):
+            foreseen_hits, foreseen_misses = deal.computer_turn(ships)
+            return sorted(foreseen_hits) == sorted(hits) and sorted(foreseen_misses) == sorted(misses)
+        self.deals = [deal for deal in self.deals if agrees(deal)]
 
 
 class Desktop:
@@ -379,14 +469,13 @@ KEY_TOUR = [
 ]
 
 
-def fleet_for(dealer):
-    """Ten ships that never touch, on the cells the computer will aim at
-    first when they fit: its first shot then hits, and the test sees a
-    ship of the player's sink."""
+def fleet_for(aims):
+    """Ten ships that never touch, on the cells in `aims` where they fit,
+    then wherever they fit."""
     fleet = []
-    for cell in dealer.first_aims + [(c, r) for r in range(1, SIDE + 1, 2) for c in range(1, SIDE + 1, 2)] + \
+    for cell in aims + [(c, r) for r in range(1, SIDE + 1, 2) for c in range(1, SIDE + 1, 2)] + \
             [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)]:
-        if len(fleet) < FLEET and all(abs(cell[0] - c) > 1 or abs(cell[1] - r) > 1 for c, r in fleet):
+        if len(fleet) < FLEET and all(cell not in block(ship) for ship in fleet):
             fleet.append(cell)
     return fleet
 
@@ -422,7 +511,7 @@ def expect_keyboard_cell(desk, field, other, key):
 def play(desk):
     game = Game(desk)
     pyatspi = desk.pyatspi
-    print("start-up: both fields, the score block, the message line and the status bar")
+    say("start-up: both fields, the score block, the message line and the status bar")
     for caption in ("People", "Computer", "ACCOUNT", "Ships"):
         desk.find(desk.frame, f"caption {caption!r}", name=caption)
     if game.sb[2].name != "Tarvol developers":
@@ -432,7 +521,7 @@ def play(desk):
     if [p.name for p in game.sb[:2]] != ["", ""]:
         raise Failure(f"the status bar reads {[p.name for p in game.sb[:2]]} before any move")
 
-    print("Game > New from the keyboard: F10, Down, Return")
+    say("Game > New from the keyboard: F10, Down, Return")
     desk.focus_window()
     mark = desk.mark()
     desk.keys("F10")
@@ -452,7 +541,7 @@ def play(desk):
     game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
     game.expect_fields()
 
-    print("every key of a field on an empty field, then the fleet placed with Space and Return")
+    say("every key of a field, on the empty People field")
     if not game.people.acc.getState().contains(pyatspi.STATE_FOCUSED):
         desk.keys("Tab")
     desk.wait_for(lambda: game.people.acc.getState().contains(pyatspi.STATE_FOCUSED), QUICK,
@@ -465,9 +554,40 @@ def play(desk):
     if game.texts() != game.score_texts():
         raise Failure(f"moving the keyboard cell changed the texts: {game.texts()}")
 
+    say("game 1: a fleet where the computer aims first, so that one of the player's ships sinks")
     dealer = Dealer(desk.started, desk.dealt)
-    cursor = KEY_TOUR[-1][1]
-    for placed, ship in enumerate(fleet_for(dealer), start=1):
+    aims = [aim for deal in dealer.deals for aim in deal.plan(1)]
+    cursor = place_fleet(desk, game, dealer, fleet_for(aims), KEY_TOUR[-1][1], refuse_beside_first=True)
+
+    say("Tab and Shift+Tab between the fields: each keeps its cell, the status bar its last move")
+    last = cursor
+    desk.keys("Tab")
+    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
+    game.expect_status(*last)
+    desk.keys("shift+Tab")
+    expect_keyboard_cell(desk, game.people, game.computer, last)
+    desk.keys("Tab")
+    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
+    game.expect_status(*last)
+    aim = shoot_until_over(desk, game, dealer, (1, 1))
+
+    if dealer.deals and game.wins == [1, 0]:
+        say("game 2: a fleet where the computer aims, so that it wins in its first turn")
+        desk.keys("shift+Tab")
+        expect_keyboard_cell(desk, game.people, game.computer, last)
+        place_fleet(desk, game, dealer, dealer.deals[0].plan(FLEET), last)
+        desk.keys("Tab")
+        expect_keyboard_cell(desk, game.computer, game.people, aim)
+        shoot_until_over(desk, game, dealer, aim)
+    else:
+        say("the program dealt no game the test foresaw: one game only")
+
+    say("Reference from the keyboard: Alt, Right, Return")
+    about(desk)
+
+
+def place_fleet(desk, game, dealer, fleet, cursor, refuse_beside_first=False):
+    for placed, ship in enumerate(fleet, start=1):
         mark = desk.mark()
         keys = route(cursor, ship)
         if keys:
@@ -484,7 +604,7 @@ def play(desk):
         history = game.people.history(mark)
         if history != {ship: [SHIP]}:
             raise Failure(f"placing at {ship} announced {history}")
-        if placed == 1:
+        if placed == 1 and refuse_beside_first:
             # Next to a ship: refused. The move after it is handled after
             # it, and by then nothing may have changed.
             mark = desk.mark()
@@ -497,29 +617,26 @@ def play(desk):
             if game.people.history(mark) or desk.names_since(mark, game.info):
                 raise Failure(f"the refused press at {beside} announced "
                               f"{game.people.history(mark)} {desk.names_since(mark, game.info)}")
+    # The tenth ship had the computer hide its fleet.
+    dealer.deal_fleets()
+    return cursor
 
-    print("Tab and Shift+Tab between the fields: each keeps its cell, the status bar its last move")
-    last = cursor
-    desk.keys("Tab")
-    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
-    game.expect_status(*last)
-    desk.keys("shift+Tab")
-    expect_keyboard_cell(desk, game.people, game.computer, last)
-    desk.keys("Tab")
-    expect_keyboard_cell(desk, game.computer, game.people, (1, 1))
-    game.expect_status(*last)
-    game.expect_hidden_fleet()
 
-    cursor = (1, 1)
+def shoot_until_over(desk, game, dealer, cursor):
+    """Fires from the computer's field, a sure miss first so that the
+    computer has a turn, until one side has won; the keyboard cell after."""
+    wins = list(game.wins)
     first_miss = True
     shots = 0
-    while game.wins == [0, 0]:
+    # Checked before the first shot and after each: between shots only the
+    # keyboard cell moves.
+    game.expect_hidden_fleet()
+    while game.wins == wins:
         target = choose_target(game, dealer, cursor, first_miss)
         first_miss = False
         shots += 1
         if shots > SIDE * SIDE:
             raise Failure("a hundred shots and no winner")
-        game.expect_hidden_fleet()
         keys = route(cursor, target)
         if keys:
             desk.keys(*keys)
@@ -531,10 +648,8 @@ def play(desk):
         # not touched the status bar.
         game.expect_status(*target)
         game.expect_hidden_fleet()
-    print(f"game over, {game.wins[0]} : {game.wins[1]}, after {shots} shots of the player")
-
-    print("Reference from the keyboard: Alt, Right, Return")
-    about(desk)
+    say(f"  game over, {game.wins[0]} : {game.wins[1]}, after {shots} shots of the player")
+    return cursor
 
 
 def choose_target(game, dealer, cursor, first_miss):
@@ -547,8 +662,8 @@ def choose_target(game, dealer, cursor, first_miss):
         water = [k for k in dealer.water_everywhere() if k in unfired]
         if water:
             return near(water)
-    if dealer.fleets:
-        ships = [k for k in dealer.fleets[0] if k in unfired]
+    if dealer.deals:
+        ships = [k for k in dealer.deals[0].fleet if k in unfired]
         if ships:
             return near(ships)
     # Not one of the fleets the game could deal: search, but never next to
@@ -568,11 +683,11 @@ def fire(desk, game, dealer, target):
         return state_of(cell.name) in (MISS, WRECK) or game.schet.name != schet_before
     desk.wait_for(landed, QUICK, f"the shot at {target} to land")
     if state_of(cell.name) == MISS:
-        dealer.drop_fleets_with_ship_at(target)
+        dealer.fired(target, hit=False)
         game.expected_computer[target] = MISS
-        computer_turn(desk, game, mark, target)
+        computer_turn(desk, game, dealer, mark, target)
         return
-    dealer.drop_fleets_without_ship_at(target)
+    dealer.fired(target, hit=True)
     game.afloat[1] -= 1
     game.expect_announced(mark, game.ss, "ss", [f"{game.afloat[0]} : {game.afloat[1]}"])
     history = game.computer.history(mark).get(target, [])
@@ -589,7 +704,7 @@ def fire(desk, game, dealer, target):
     game.expect_fields()
 
 
-def computer_turn(desk, game, mark, target):
+def computer_turn(desk, game, dealer, mark, target):
     history = game.computer.history(mark).get(target, [])
     if history != [SHELL, MISS]:
         raise Failure(f"the miss at {target} announced {history}, not shell, miss")
@@ -622,7 +737,8 @@ def computer_turn(desk, game, mark, target):
         else:
             raise Failure(f"the computer's shot at {key} of People ({before}) announced {states}; "
                           f"it reads {names[key]!r}")
-    print(f"  the computer fired at {hits + misses}: {len(hits)} hit")
+    say(f"  the computer fired at {hits + misses}: {len(hits)} hit")
+    dealer.computer_fired([k for k, state in game.expected_people.items() if state == SHIP], hits, misses)
     if not won and len(misses) != 1:
         raise Failure(f"the computer's turn ended with {len(misses)} misses: {misses}")
     scores = []
