@@ -692,7 +692,8 @@ def fire(desk, game, dealer, target):
     game.expect_announced(mark, game.ss, "ss", [f"{game.afloat[0]} : {game.afloat[1]}"])
     history = game.computer.history(mark).get(target, [])
     if game.afloat[1] == 0:
-        desk.wait_for(lambda: game.schet.name != schet_before, QUICK, "the end of the game")
+        # The wreck and the clearing for the next game come in one tick,
+        # which `landed` has seen.
         if history[:2] != [SHELL, SINKING] or history[-1] != UNKNOWN:
             raise Failure(f"the last computer's ship at {target} announced {history}")
         game_over(desk, game, mark, winner=0)
