@@ -190,7 +190,9 @@ void TForm1::BuildControls() {
   notice->setWordWrap(true);
   notice->resize(329, notice->heightForWidth(329));
 
-  AddControl<StretchedImage>(this, "Image1", {16, 16, 121, 193}, AboutPicture());
+  auto* image = AddControl<StretchedImage>(this, "Image1", {16, 16, 121, 193}, AboutPicture());
+  image->setAccessibleName(QStringLiteral("Портрет"));
+  image->setAccessibleDescription(QStringLiteral("Моряк на тлі моря"));
   AddControl<Bevel>(this, "Bevel1", {8, 8, 137, 209});
 
   const QFont credits = LayoutFont(kSans, 11);

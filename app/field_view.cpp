@@ -1,10 +1,16 @@
 #include "app/field_view.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "app/field_accessible.h"
 
 namespace tarvol {
 
@@ -17,11 +23,14 @@ FieldView::FieldView(render::Field& field, QWidget* parent)
   setFixedSize(render::kFieldSize, render::kFieldSize);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void FieldView::RepaintDirty() {
   const render::Rect dirty = field_.TakeDirty();
-  if (!dirty.Empty()) update(dirty.x, dirty.y, dirty.width, dirty.height);
+  if (dirty.Empty()) return;
+  update(dirty.x, dirty.y, dirty.width, dirty.height);
+  AnnounceChangedCells(dirty);
 }
 
 void FieldView::paintEvent(QPaintEvent* event) {
@@ -30,9 +39,11 @@ void FieldView::paintEvent(QPaintEvent* event) {
   // square (a fractional one repeats pixels unevenly, but never blurs them).
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(event->rect(), image_, event->rect());
+  if (ShowsKeyFrame()) PaintKeyFrame(p);
 }
 
 void FieldView::mouseMoveEvent(QMouseEvent* event) {
+  SetKeyInput(false);
   // Qt sends every move to the field a button was pressed on while any
   // button is held; only the left button keeps the moves on that field.
   // With another one held, a move belongs to the field under the pointer, or
@@ -50,6 +61,121 @@ void FieldView::mouseMoveEvent(QMouseEvent* event) {
 
 void FieldView::mousePressEvent(QMouseEvent*) {
   if (onPress) onPress();
+}
+
+namespace {
+
+// The keyboard frame: a yellow ring on the cell's grid lines between two
+// black ones, so that it stands out on water, on the grid and on every tile.
+constexpr int kFrameReach = 2;  // pixels beyond the cell's interior
+
+QRect KeyFrameRect(KeyCell cell) {
+  const int size = render::kTileSize + 2 * kFrameReach;
+  return {render::TileOrigin(cell.col) - kFrameReach, render::TileOrigin(cell.row) - kFrameReach, size, size};
+}
+
+std::optional<FieldKey> FieldKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Left: return FieldKey::Left;
+    case Qt::Key_Right: return FieldKey::Right;
+    case Qt::Key_Up: return FieldKey::Up;
+    case Qt::Key_Down: return FieldKey::Down;
+    case Qt::Key_Home: return FieldKey::Home;
+    case Qt::Key_End: return FieldKey::End;
+    case Qt::Key_PageUp: return FieldKey::PageUp;
+    case Qt::Key_PageDown: return FieldKey::PageDown;
+    default: return std::nullopt;
+  }
+}
+
+bool IsPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+void FieldView::keyPressEvent(QKeyEvent* event) {
+  // Shortcuts with Ctrl, Alt or Meta are not the field's; Shift and the
+  // keypad's own flag do not change a key's meaning here.
+  const auto foreign = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  const std::optional<FieldKey> move = FieldKeyOf(event->key());
+  if ((event->modifiers() & foreign) || (!move && !IsPressKey(event->key()))) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  UpdateKeyFrame();  // where it was
+  if (move) keyCell_ = MoveKeyCell(keyCell_, *move);
+  SetKeyInput(true);
+  UpdateKeyFrame();
+  // A key is the mouse move onto its cell, and Space or Enter then the click
+  // there: the game cannot tell them from the mouse.
+  if (move) NotifyCellFocused(*this, keyCell_);
+  MoveOntoKeyCell();
+  if (!move && onPress) onPress();
+}
+
+void FieldView::MoveOntoKeyCell() {
+  if (onMove) onMove(KeyCellPixel(keyCell_.col), KeyCellPixel(keyCell_.row));
+}
+
+void FieldView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (keyInput_) UpdateKeyFrame();
+  NotifyCellFocused(*this, keyCell_);
+}
+
+void FieldView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (keyInput_) UpdateKeyFrame();
+}
+
+void FieldView::SetKeyInput(bool keyInput) {
+  if (keyInput_ == keyInput) return;
+  keyInput_ = keyInput;
+  UpdateKeyFrame();
+}
+
+void FieldView::UpdateKeyFrame() { update(KeyFrameRect(keyCell_)); }
+
+void FieldView::PaintKeyFrame(QPainter& p) const {
+  const QRect outer = KeyFrameRect(keyCell_);
+  const QColor rings[] = {Qt::black, QColor(255, 255, 0), Qt::black};
+  for (int i = 0; i < 3; ++i) {
+    const QRect r = outer.adjusted(i, i, -i, -i);
+    p.fillRect(r.left(), r.top(), r.width(), 1, rings[i]);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, rings[i]);
+    p.fillRect(r.left(), r.top(), 1, r.height(), rings[i]);
+    p.fillRect(r.right(), r.top(), 1, r.height(), rings[i]);
+  }
+}
+
+void FieldView::SetCellNames(const render::TileSet& tiles, FieldSide side) {
+  tiles_ = &tiles;
+  side_ = side;
+}
+
+QString FieldView::CellName(KeyCell cell) const {
+  const std::string_view state =
+      tiles_ ? CellState(*tiles_, field_.CellTile(cell.col, cell.row), side_) : std::string_view();
+  return QStringLiteral("%1, X=%2, Y=%3")
+      .arg(QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size())))
+      .arg(cell.col)
+      .arg(cell.row);
+}
+
+void FieldView::AnnounceChangedCells(const render::Rect& dirty) {
+  // A tick dirties one cell; a new game the whole field.
+  const int first = render::kCellPitch;
+  for (int row = std::max(1, dirty.y / first + 1); row <= std::min(10, (dirty.y + dirty.height - 1) / first + 1); ++row) {
+    for (int col = std::max(1, dirty.x / first + 1); col <= std::min(10, (dirty.x + dirty.width - 1) / first + 1);
+         ++col) {
+      const auto index = static_cast<std::size_t>((row - 1) * render::kCellsPerSide + (col - 1));
+      const render::Tile* now = field_.CellTile(col, row);
+      const render::Tile* before = std::exchange(shownTiles_[index], now);
+      // A cell's name changes with its state, not with every frame of it.
+      if (now != before && tiles_ && CellState(*tiles_, now, side_) != CellState(*tiles_, before, side_)) {
+        NotifyCellNameChanged(*this, {col, row});
+      }
+    }
+  }
 }
 
 }  // namespace tarvol

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QImage>
 #include <QWidget>
 
+#include "app/cell_names.h"
+#include "app/keyboard_cursor.h"
 #include "render/field.h"
 
 namespace tarvol {
@@ -20,6 +23,17 @@ class FieldView : public QWidget {
   // Repaints what the game drew since the last call.
   void RepaintDirty();
 
+  // The keyboard's cell on this field, (1, 1) until a key moves it.
+  [[nodiscard]] KeyCell KeyboardCell() const { return keyCell_; }
+  // Whether the keyboard cursor's frame is on screen: only while the field
+  // has focus and the last input to it was a key.
+  [[nodiscard]] bool ShowsKeyFrame() const { return keyInput_ && hasFocus(); }
+
+  // What a screen reader reads for a cell: "<state>, X=<col>, Y=<row>",
+  // the state told by the tile the cell shows.
+  void SetCellNames(const render::TileSet& tiles, FieldSide side);
+  [[nodiscard]] QString CellName(KeyCell cell) const;
+
   std::function<void(int x, int y)> onMove;
   std::function<void()> onPress;
 
@@ -27,10 +41,26 @@ class FieldView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void PaintKeyFrame(QPainter& p) const;
+  void SetKeyInput(bool keyInput);
+  void UpdateKeyFrame();
+  void MoveOntoKeyCell();
+  void AnnounceChangedCells(const render::Rect& dirty);
+
   render::Field& field_;
   QImage image_;
+  KeyCell keyCell_;
+  bool keyInput_ = false;
+  const render::TileSet* tiles_ = nullptr;
+  FieldSide side_ = FieldSide::People;
+  // The tile each cell showed when last repainted, to tell a screen reader
+  // which cells changed.
+  std::array<const render::Tile*, render::kCellsPerSide * render::kCellsPerSide> shownTiles_{};
 };
 
 }  // namespace tarvol

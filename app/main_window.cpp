@@ -9,9 +9,11 @@
 #include <QStatusBar>
 
 #include "app/bevel_panel.h"
+#include "app/field_accessible.h"
 #include "app/field_view.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
+#include "app/menu_keys.h"
 #include "app/show_modal.h"
 #include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
@@ -99,6 +101,8 @@ TTTarvol::TTTarvol(QWidget* parent)
   BuildMenu();
   BuildPanels();
   BuildStatusBar();
+  BuildKeyboard();
+  BuildAccessibility();
 
   // The client area is what lies under the menu bar, as the menu bar is part
   // of the window here. The bar is as high as the layout will make it at this
@@ -216,6 +220,21 @@ void TTTarvol::BuildStatusBar() {
     left += widths[i];
   }
   sbPanels_[2]->SetCaption(kCredit);
+}
+
+void TTTarvol::BuildKeyboard() {
+  // Tab and Shift+Tab go between the two fields, the person's first.
+  setTabOrder(iPole1_, iPole2_);
+  OpenMenuBarOnF10(*this);
+}
+
+void TTTarvol::BuildAccessibility() {
+  InstallAccessibility();
+  // Each field is read by its heading's caption.
+  iPole1_->setAccessibleName(findChild<BevelPanel*>("Name1")->Caption());
+  iPole2_->setAccessibleName(findChild<BevelPanel*>("Name2")->Caption());
+  iPole1_->SetCellNames(tiles_, FieldSide::People);
+  iPole2_->SetCellNames(tiles_, FieldSide::Computer);
 }
 
 void TTTarvol::FormCreate() {
