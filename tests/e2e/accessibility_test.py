@@ -804,10 +804,12 @@ def about(desk):
     if len([t for t in texts if t]) < 9:
         raise Failure(f"the About window reads {len(texts)} texts, not the title, heading, six credits "
                       f"and the notice: {texts}")
-    pictures = [n for n in desk.descendants(window) if n.getRole() == pyatspi.ROLE_IMAGE]
+    # The portrait, known by its place in the layout: 121 x 193.
+    pictures = [n for n in desk.descendants(window) if desk.size(n) == (121, 193)]
     if len(pictures) != 1 or not pictures[0].description:
         raise Failure("the About window's picture has no description: "
                       f"{[(p.name, p.description) for p in pictures]}\n{desk.tree(window)}")
+    say(f"  the picture: {pictures[0].name!r}, {pictures[0].description!r}")
 
 
 def main():
