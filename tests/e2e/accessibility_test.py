@@ -219,6 +219,11 @@ class Desktop:
                                                          QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
                                                          QT_ENABLE_HIGHDPI_SCALING="0"))
         self.frame = self.wait_for(self._find_frame, QUICK, "the main window in the accessibility tree")
+        # Every read asks the program: a state kept from an earlier event
+        # could pass a wait for one that has not come yet.
+        from gi.repository import Atspi
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.app.clear_cache()
         self.dealt = int(time.time())
         self.window = self.wait_for(self._x_window, QUICK, "the main window on the X server")
 
@@ -321,6 +326,10 @@ class Desktop:
     def focus_window(self):
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.session.env, check=True,
                        timeout=QUICK)
+        # Keys count once the program has taken the focus, not when the X
+        # server has given it.
+        self.wait_for(lambda: self.frame.getState().contains(self.pyatspi.STATE_ACTIVE), QUICK,
+                      "the main window active")
 
 
 class Field:
