@@ -141,7 +141,7 @@ class Deal:
         hits, misses = [], []
         while True:
             target = self.aim()
-            if target in ships and target not in hits:
+            if target in ships:
                 hits.append(target)
                 self.closed |= block(target)
                 if len(hits) == len(ships):
@@ -181,9 +181,6 @@ class Dealer:
     def deal_fleets(self):
         for deal in self.deals:
             deal.deal_fleet()
-
-    def fleets(self):
-        return [deal.fleet for deal in self.deals]
 
     def water_everywhere(self):
         return [(c, r) for r in range(1, SIDE + 1) for c in range(1, SIDE + 1)
@@ -245,11 +242,14 @@ class Desktop:
             self.context.iteration(False)
 
     def wait_for(self, probe, timeout, what):
+        """Pumps events until `probe` holds; `what` names it, or makes the
+        name from what is read at the time of a failure."""
         deadline = time.monotonic() + timeout
         while True:
             self.pump()
             if self.process.poll() is not None:
-                raise Failure(f"the program ended with status {self.process.returncode} while waiting for {what}")
+                raise Failure(f"the program ended with status {self.process.returncode} while waiting for "
+                              f"{what() if callable(what) else what}")
             result = probe()
             if result:
                 return result
@@ -322,6 +322,12 @@ class Desktop:
 
     def keys(self, *names):
         subprocess.run(["xdotool", "key", "--delay", "0", *names], env=self.session.env, check=True)
+
+    def alt_alone(self):
+        # Held for a moment, as a hand holds it: Qt misses an Alt pressed
+        # and released in the same instant, as no keyboard sends it.
+        subprocess.run(["xdotool", "keydown", "Alt_L", "sleep", "0.1", "keyup", "Alt_L"], env=self.session.env,
+                       check=True)
 
     def focus_window(self):
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.session.env, check=True,
@@ -790,7 +796,7 @@ def about(desk):
     pyatspi = desk.pyatspi
     game_menu = desk.find(desk.frame, "menu Game", name="Game")
     reference = desk.find(desk.frame, "menu item Reference", name="Reference")
-    desk.keys("Alt_L")
+    desk.alt_alone()
     desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by Alt")
     desk.keys("Right")
     desk.wait_for(lambda: highlighted(desk, reference), QUICK, "Reference highlighted by Right")
