@@ -108,6 +108,10 @@ class FieldAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     const int last = render::kFieldSize - 2;  // the closing grid line is column 10's
     return Cell({std::min(p.x(), last) / render::kCellPitch + 1, std::min(p.y(), last) / render::kCellPitch + 1});
   }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && View()->accessibleName().isEmpty()) return View()->Caption();
+    return QAccessibleWidget::text(t);
+  }
   QAccessibleInterface* focusChild() const override {
     return View()->hasFocus() ? Cell(View()->KeyboardCell()) : nullptr;
   }

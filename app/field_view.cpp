@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
+#include "app/accessible_events.h"
 #include "app/field_accessible.h"
 
 namespace tarvol {
@@ -103,11 +105,11 @@ void FieldView::keyPressEvent(QKeyEvent* event) {
   }
   UpdateKeyFrame();  // where it was
   if (move) keyCell_ = MoveKeyCell(keyCell_, *move);
-  SetKeyInput(true);
+  keyInput_ = true;
   UpdateKeyFrame();
+  if (move) NotifyCellFocused(*this, keyCell_);
   // A key is the mouse move onto its cell, and Space or Enter then the click
   // there: the game cannot tell them from the mouse.
-  if (move) NotifyCellFocused(*this, keyCell_);
   MoveOntoKeyCell();
   if (!move && onPress) onPress();
 }
@@ -119,7 +121,13 @@ void FieldView::MoveOntoKeyCell() {
 void FieldView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (keyInput_) UpdateKeyFrame();
-  NotifyCellFocused(*this, keyCell_);
+  // After the field's own focus event, which Qt sends once this returns, so
+  // that a screen reader lands on the cell, not on the table.
+  if (AccessibleEventsWanted()) {
+    QTimer::singleShot(0, this, [this] {
+      if (hasFocus()) NotifyCellFocused(*this, keyCell_);
+    });
+  }
 }
 
 void FieldView::focusOutEvent(QFocusEvent* event) {
@@ -147,9 +155,10 @@ void FieldView::PaintKeyFrame(QPainter& p) const {
   }
 }
 
-void FieldView::SetCellNames(const render::TileSet& tiles, FieldSide side) {
+void FieldView::SetCellNames(const render::TileSet& tiles, FieldSide side, const QString& caption) {
   tiles_ = &tiles;
   side_ = side;
+  caption_ = caption;
 }
 
 QString FieldView::CellName(KeyCell cell) const {
@@ -163,11 +172,13 @@ QString FieldView::CellName(KeyCell cell) const {
 
 void FieldView::AnnounceChangedCells(const render::Rect& dirty) {
   // A tick dirties one cell; a new game the whole field.
-  const int first = render::kCellPitch;
-  for (int row = std::max(1, dirty.y / first + 1); row <= std::min(10, (dirty.y + dirty.height - 1) / first + 1); ++row) {
-    for (int col = std::max(1, dirty.x / first + 1); col <= std::min(10, (dirty.x + dirty.width - 1) / first + 1);
-         ++col) {
-      const auto index = static_cast<std::size_t>((row - 1) * render::kCellsPerSide + (col - 1));
+  constexpr int kPitch = render::kCellPitch;
+  constexpr int kLast = render::kCellsPerSide;
+  const int lastRow = std::min(kLast, (dirty.y + dirty.height - 1) / kPitch + 1);
+  const int lastCol = std::min(kLast, (dirty.x + dirty.width - 1) / kPitch + 1);
+  for (int row = std::max(1, dirty.y / kPitch + 1); row <= lastRow; ++row) {
+    for (int col = std::max(1, dirty.x / kPitch + 1); col <= lastCol; ++col) {
+      const auto index = static_cast<std::size_t>((row - 1) * kLast + (col - 1));
       const render::Tile* now = field_.CellTile(col, row);
       const render::Tile* before = std::exchange(shownTiles_[index], now);
       // A cell's name changes with its state, not with every frame of it.

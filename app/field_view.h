@@ -29,9 +29,10 @@ class FieldView : public QWidget {
   // has focus and the last input to it was a key.
   [[nodiscard]] bool ShowsKeyFrame() const { return keyInput_ && hasFocus(); }
 
-  // What a screen reader reads for a cell: "<state>, X=<col>, Y=<row>",
-  // the state told by the tile the cell shows.
-  void SetCellNames(const render::TileSet& tiles, FieldSide side);
+  // What a screen reader reads: the field by its caption, a cell as
+  // "<state>, X=<col>, Y=<row>", the state told by the tile the cell shows.
+  void SetCellNames(const render::TileSet& tiles, FieldSide side, const QString& caption);
+  [[nodiscard]] const QString& Caption() const { return caption_; }
   [[nodiscard]] QString CellName(KeyCell cell) const;
 
   std::function<void(int x, int y)> onMove;
@@ -58,6 +59,7 @@ class FieldView : public QWidget {
   bool keyInput_ = false;
   const render::TileSet* tiles_ = nullptr;
   FieldSide side_ = FieldSide::People;
+  QString caption_;
   // The tile each cell showed when last repainted, to tell a screen reader
   // which cells changed.
   std::array<const render::Tile*, render::kCellsPerSide * render::kCellsPerSide> shownTiles_{};

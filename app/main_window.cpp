@@ -88,6 +88,9 @@ TTTarvol::TTTarvol(QWidget* parent)
       tiles_(render::LoadTileSet()),
       t2_(this, "T2", kT2IntervalMs, [this] { T2Timer(); }),
       t1_(this, "T1", kT1IntervalMs, [this] { T1Timer(); }) {
+  // Before any control exists: a label asks for its accessible interface
+  // as soon as it gets a text, and keeps the first one it gets.
+  InstallAccessibility();
   setObjectName("TTarvol");
   setWindowTitle("Tarvol v.1.0");
   // Fixed single border: system menu, minimise and close, never maximise.
@@ -229,12 +232,9 @@ void TTTarvol::BuildKeyboard() {
 }
 
 void TTTarvol::BuildAccessibility() {
-  InstallAccessibility();
   // Each field is read by its heading's caption.
-  iPole1_->setAccessibleName(findChild<BevelPanel*>("Name1")->Caption());
-  iPole2_->setAccessibleName(findChild<BevelPanel*>("Name2")->Caption());
-  iPole1_->SetCellNames(tiles_, FieldSide::People);
-  iPole2_->SetCellNames(tiles_, FieldSide::Computer);
+  iPole1_->SetCellNames(tiles_, FieldSide::People, findChild<BevelPanel*>("Name1")->Caption());
+  iPole2_->SetCellNames(tiles_, FieldSide::Computer, findChild<BevelPanel*>("Name2")->Caption());
 }
 
 void TTTarvol::FormCreate() {

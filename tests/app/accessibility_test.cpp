@@ -128,6 +128,12 @@ TEST_F(ScreenReader, TheKeyboardCellIsTheFocusedAndSelectedCellAndEachMoveIsAFoc
   QAccessibleInterface* table = Of("IPole1");
   EXPECT_EQ(table->focusChild(), Cell("IPole1", 1, 1));
   EXPECT_EQ(Of("IPole2")->focusChild(), nullptr);
+  // Taking the focus lands on the keyboard's cell.
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_FALSE(Events(QAccessible::Focus).empty());
+  EXPECT_EQ(Events(QAccessible::Focus).back(), (Seen{QAccessible::Focus, QString::fromUtf8("вода, X=1, Y=1")}));
   seen.clear();
   Key(Qt::Key_Right);
   Key(Qt::Key_Down);

@@ -178,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressKeys,
                                            PressKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Space is the move onto the keyboard's cell and then the click, also when
+// the mouse moved elsewhere in between.
+TEST_F(Keyboard, SpaceClicksTheKeyboardCellNotTheCellUnderTheMouse) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Right});
+  MouseMove("IPole1", {88, 88});
+  ASSERT_EQ(Status(), "X=6 Y=6");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Status(), "X=3 Y=1");
+  EXPECT_EQ(window.State().PeopleBoard[3][1], Ship);
+  EXPECT_EQ(window.State().PeopleBoard[6][6], Water);
+}
+
 TEST_F(Keyboard, KeysWithCtrlOrAltAndKeysBeforeGameNewChangeNothing) {
   Focus("IPole1");
   Keys({Qt::Key_Right, Qt::Key_Space});
@@ -247,6 +261,46 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   EXPECT_NE(Shown("IPole1"), Picture("IPole1")) << "back with focus, the last input was a key";
 }
 
+// The same ships placed with the mouse in one window and with keys in
+// another: the two windows differ in the keyboard's frame and nowhere else.
+TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheFrame) {
+  TTTarvol byMouse;
+  byMouse.show();
+  byMouse.findChild<QAction*>("NNew")->trigger();
+  const QPoint ships[] = {{1, 1}, {4, 2}, {2, 5}};
+  for (QPoint cell : ships) {
+    QWidget* view = byMouse.findChild<QWidget*>("IPole1");
+    const QPointF pos((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8);
+    QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+  }
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Trigger("NNew");
+  Focus("IPole1");
+  for (QPoint cell : ships) PressCellWithKeys(cell.x(), cell.y());
+  QApplication::processEvents();
+
+  const QImage mouse = byMouse.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage keys = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(mouse.size(), keys.size());
+  // The frame around the last cell, (2, 5), in the window's pixels.
+  const QRect frame(View("IPole1")->mapTo(&window, QPoint(15, 63)), QSize(19, 19));
+  int differing = 0;
+  for (int y = 0; y < keys.height(); ++y) {
+    for (int x = 0; x < keys.width(); ++x) {
+      if (keys.pixel(x, y) == mouse.pixel(x, y)) continue;
+      ++differing;
+      ASSERT_TRUE(frame.contains(x, y)) << "differs at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(differing, 0) << "no frame drawn";
+}
+
 TEST_F(Keyboard, F10OpensTheGameMenu) {
   Focus("IPole1");
   Key(Qt::Key_F10);
@@ -266,10 +320,14 @@ TEST_F(Keyboard, AltAloneActivatesTheMenuBar) {
   QTest::sendKeyEvent(QTest::Release, window.windowHandle(), Qt::Key_Alt, QString(), Qt::NoModifier);
   QApplication::processEvents();
   EXPECT_EQ(window.menuBar()->activeAction(), window.menuBar()->actions().first());
-  // Down opens Game.
+  // Down opens Game on its first item; Enter starts a game.
   Key(Qt::Key_Down);
   QApplication::processEvents();
-  EXPECT_EQ(QApplication::activePopupWidget(), window.findChild<QMenu*>("NGame"));
+  QMenu* game = window.findChild<QMenu*>("NGame");
+  ASSERT_EQ(QApplication::activePopupWidget(), game);
+  QTest::keyClick(game, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
 }
 
 }  // namespace
