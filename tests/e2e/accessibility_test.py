@@ -1,12 +1,14 @@
-"""A whole game of Tarvol played with the keyboard alone and followed through
-AT-SPI, as a blind player with a screen reader would play it.
+"""Two whole games of Tarvol played with the keyboard alone and followed
+through AT-SPI, as a blind player with a screen reader would play them.
 
 The real program runs in a private desktop (tests/e2e/atspi_session.py) with
 Qt's accessibility bridge on. Keys go to its window through the X server's
-XTEST extension (xdotool); everything the test knows of the game it reads
-through pyatspi, AT-SPI's Python client, the library Orca is built on: the
-cells of both fields, the message line, the score, the status bar, and the
-events that announce their changes. The pointer never touches the window.
+XTEST extension (xdotool); everything the test checks it reads through
+pyatspi, AT-SPI's Python client, the library Orca is built on: the cells of
+both fields, the message line, the score, the status bar, and the events
+that announce their changes. The pointer never touches the window. To play
+short it foresees the computer's deal (see Dealer), and checks that the
+tree never tells it.
 
 Usage: accessibility_test.py PROGRAM. Exit status 0 passed, 1 failed, 77
 skipped (pyatspi missing outside CI).
