@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <cstdint>
@@ -296,26 +297,28 @@ TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheF
   EXPECT_GT(differing, 0) << "no frame drawn";
 }
 
-TEST_F(Keyboard, F10OpensTheGameMenu) {
-  Focus("IPole1");
-  Key(Qt::Key_F10);
-  QApplication::processEvents();
-  QMenu* game = window.findChild<QMenu*>("NGame");
-  EXPECT_EQ(QApplication::activePopupWidget(), game);
-  // Its items from the keyboard: Down to New, Enter starts a game.
-  QTest::keyClick(game, Qt::Key_Down);
-  QTest::keyClick(game, Qt::Key_Return);
-  QApplication::processEvents();
-  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
-}
+// F10 and Alt alone both hand the keyboard to the menu bar with Game
+// highlighted and no menu open; from there every item is reached.
+enum class MenuKey { F10, Alt };
 
-TEST_F(Keyboard, AltAloneActivatesTheMenuBar) {
-  Focus("IPole1");
-  QTest::sendKeyEvent(QTest::Press, window.windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
-  QTest::sendKeyEvent(QTest::Release, window.windowHandle(), Qt::Key_Alt, QString(), Qt::NoModifier);
-  QApplication::processEvents();
-  EXPECT_EQ(window.menuBar()->activeAction(), window.menuBar()->actions().first());
-  // Down opens Game on its first item; Enter starts a game.
+class MenuFromTheKeyboard : public Keyboard, public ::testing::WithParamInterface<MenuKey> {
+ protected:
+  void OpenMenuBar() {
+    Focus("IPole1");
+    if (GetParam() == MenuKey::F10) {
+      Key(Qt::Key_F10);
+    } else {
+      QTest::sendKeyEvent(QTest::Press, window.windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+      QTest::sendKeyEvent(QTest::Release, window.windowHandle(), Qt::Key_Alt, QString(), Qt::NoModifier);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(window.menuBar()->activeAction(), window.menuBar()->actions().first());
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+};
+
+TEST_P(MenuFromTheKeyboard, DownOpensGameAndReturnOnNewStartsAGame) {
+  OpenMenuBar();
   Key(Qt::Key_Down);
   QApplication::processEvents();
   QMenu* game = window.findChild<QMenu*>("NGame");
@@ -324,6 +327,18 @@ TEST_F(Keyboard, AltAloneActivatesTheMenuBar) {
   QApplication::processEvents();
   EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
 }
+
+TEST_P(MenuFromTheKeyboard, RightThenReturnRunsReference) {
+  OpenMenuBar();
+  QSignalSpy reference(window.findChild<QAction*>("NHelp"), &QAction::triggered);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(reference.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, MenuFromTheKeyboard, ::testing::Values(MenuKey::F10, MenuKey::Alt),
+                         [](const auto& info) { return info.param == MenuKey::F10 ? "F10" : "Alt"; });
 
 }  // namespace
 }  // namespace tarvol

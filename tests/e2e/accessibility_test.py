@@ -538,14 +538,14 @@ def play(desk):
     if [p.name for p in game.sb[:2]] != ["", ""]:
         raise Failure(f"the status bar reads {[p.name for p in game.sb[:2]]} before any move")
 
-    say("Game > New from the keyboard: F10, Down, Return")
+    say("Game > New from the keyboard: Alt, Down, Return")
     desk.focus_window()
     mark = desk.mark()
-    desk.keys("F10")
+    desk.alt_alone()
     game_menu = desk.find(desk.frame, "menu Game", name="Game")
     new_game = desk.find(game_menu, "menu item New", name="New")
-    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by F10")
-    # F10 may highlight Game, open it, or open it with New highlighted; the
+    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by Alt")
+    # Alt may highlight Game, open it, or open it with New highlighted; the
     # state is settled once the menu is seen open or not.
     if not (new_game.getState().contains(pyatspi.STATE_SHOWING) and highlighted(desk, new_game)):
         desk.keys("Down")
@@ -599,7 +599,7 @@ def play(desk):
     else:
         say("the program dealt no game the test foresaw: one game only")
 
-    say("Reference from the keyboard: Alt, Right, Return")
+    say("Reference from the keyboard: F10, Right, Return")
     about(desk)
 
 
@@ -798,8 +798,8 @@ def about(desk):
     pyatspi = desk.pyatspi
     game_menu = desk.find(desk.frame, "menu Game", name="Game")
     reference = desk.find(desk.frame, "menu item Reference", name="Reference")
-    desk.alt_alone()
-    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by Alt")
+    desk.keys("F10")
+    desk.wait_for(lambda: highlighted(desk, game_menu), QUICK, "Game highlighted by F10")
     desk.keys("Right")
     desk.wait_for(lambda: highlighted(desk, reference), QUICK, "Reference highlighted by Right")
     desk.keys("Return")
