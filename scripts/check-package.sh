@@ -17,14 +17,17 @@ dbgsyms=("$build"/tarvol-dbgsym_*.deb)
 dbgsym=${dbgsyms[0]}
 fail() { echo "package check: $*"; exit 1; }
 
-# The info tags lintian may report, each with why it stays. Any other fails.
-declare -A explained=(
-)
+# The info tags lintian may report, each with why it stays; any other fails.
+# None today: add a tag here only with the reason it cannot be mended, as
+#   [tag-name]="why it stays"
+declare -A explained=()
 echo "lintian $(basename "$deb") $(basename "$dbgsym")"
 tags=$(lintian --fail-on error,warning --display-info "$deb" "$dbgsym" 2> >(grep -v 'running with root privileges' >&2)) ||
   fail "lintian: $tags"
 while read -r severity _ tag _; do
-  [[ $severity == I: && -z ${explained[$tag]+set} ]] && fail "lintian reports the info tag $tag, which nothing explains"
+  if [[ $severity == I: && -z ${explained[$tag]+set} ]]; then
+    fail "lintian reports the info tag $tag, which nothing explains"
+  fi
 done <<< "$tags"
 
 # Built as Debian builds its own packages: fortified, with full RELRO.
