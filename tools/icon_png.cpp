@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
   }
   packed.resize(packedSize);
 
-  const auto side = static_cast<unsigned char>(size >> 8);
+  const auto high = static_cast<unsigned char>(size >> 8);
   const auto low = static_cast<unsigned char>(size & 0xFF);
   // Width and height, 8 bits a channel, RGBA, deflate, no interlace.
-  const std::vector<unsigned char> header = {0, 0, side, low, 0, 0, side, low, 8, 6, 0, 0, 0};
+  const std::vector<unsigned char> header = {0, 0, high, low, 0, 0, high, low, 8, 6, 0, 0, 0};
   std::string png("\x89PNG\r\n\x1a\n", 8);
   Chunk(png, "IHDR", header);
   Chunk(png, "IDAT", packed);
