@@ -43,7 +43,7 @@ members() {
       tar -tvf "$work/$side/$member" --full-time > "$work/$side.$member.list"
     done
     diff "$work/a.$member.list" "$work/b.$member.list" | sed 's/^/    /' || true
-    diff -rq "$work/a.$member.d" "$work/b.$member.d" | sed "s:$work/[ab].$member.d/::g; s/^/    /" || true
+    diff -rq --no-dereference "$work/a.$member.d" "$work/b.$member.d" | sed "s:$work/[ab].$member.d/::g; s/^/    /" || true
   done
   rm -rf "$work"
 }
