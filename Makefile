@@ -99,10 +99,12 @@ bench: deps
 
 # Whole-process figures against a bare Qt window, in a private Xvfb: start-up
 # time and memory, the timers' rhythm, what a tick repaints, idle CPU; then
-# start-up and memory again with both as Wayland clients of a private weston.
+# start-up and memory again with both as Wayland clients of a private weston,
+# and of a private sway.
 figures: build
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
+	scripts/with-xvfb.sh scripts/with-sway.sh scripts/wayland-figures.sh $(BUILD) $(RUNS) sway
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
 	  $(MAKE) --no-print-directory windows && \
 	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
@@ -110,8 +112,9 @@ figures: build
 	  echo "Skipping the Windows figures: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
 
-# The real program under random moves, clicks and menu commands for
-# SOAK_SECONDS; reports crashes and memory at the start and the end.
+# The real program under random moves, clicks, keys (Tab moves the focus)
+# and menu commands for SOAK_SECONDS; reports crashes and memory at the start
+# and the end.
 soak: build
 	scripts/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
 

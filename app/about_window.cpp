@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
 #include "app/picture_image.h"
@@ -134,7 +135,7 @@ QPoint FitOnScreen(const QRect& frame, const QRect& screen) {
 
 TForm1::TForm1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint | kFixedFrame) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Reference"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -190,7 +191,9 @@ void TForm1::BuildControls() {
   notice->setWordWrap(true);
   notice->resize(329, notice->heightForWidth(329));
 
-  AddControl<StretchedImage>(this, "Image1", {16, 16, 121, 193}, AboutPicture());
+  auto* image = AddControl<StretchedImage>(this, "Image1", {16, 16, 121, 193}, AboutPicture());
+  image->setAccessibleName(QStringLiteral("Портрет"));
+  image->setAccessibleDescription(QStringLiteral("Моряк на тлі моря"));
   AddControl<Bevel>(this, "Bevel1", {8, 8, 137, 209});
 
   const QFont credits = LayoutFont(kSans, 11);

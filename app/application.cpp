@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <exception>
+#include <optional>
 
 #include <QMessageBox>
 
@@ -26,6 +27,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::ShowException(const char* what) {
+  // A fault while the application object itself was being made leaves none
+  // to show the box with: one is made for the box alone.
+  std::optional<QApplication> own;
+  if (QApplication::instance() == nullptr) {
+    static char name[] = "tarvol";
+    static char* argv[] = {name, nullptr};
+    static int argc = 1;
+    own.emplace(argc, argv);
+  }
   QMessageBox::critical(nullptr, "Tarvol v.1.0", QString::fromUtf8(what));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/accessible_events.h"
 #include "app/system_colours.h"
 
 namespace tarvol {
@@ -38,6 +39,7 @@ void BevelPanel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   update();
+  NotifyNameChanged(this);
 }
 
 void BevelPanel::SetTextColor(QColor color) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/x11_frame.h"
+
 namespace tarvol {
 namespace {
 
@@ -41,6 +43,14 @@ class Placer : public QObject {
             if (screen != nullptr) {
               window_.move(place_(window_.size().grownBy(own), screen->geometry(), screen->availableGeometry()));
             }
+            window_.removeEventFilter(this);
+            deleteLater();
+            break;
+          }
+          if (const auto asked = AskFrameBeforeShowing(window_)) {
+            // An X11 window manager told the frame before the window is
+            // mapped: placed once, by it, and it does not jump.
+            Place(*asked, false);
             window_.removeEventFilter(this);
             deleteLater();
             break;

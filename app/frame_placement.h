@@ -16,10 +16,12 @@ namespace tarvol {
 using PlaceFrame = std::function<QPoint(const QSize& outer, const QRect& screen, const QRect& available)>;
 
 // Places a top-level window by its outer rectangle when it is first shown.
-// A window manager's frame is known only once it has framed the window:
-// until then the parent's frame stands in for it (none without a parent),
-// and as soon as the real frame is known the window is placed once more
-// with it. Later showings keep wherever the window was.
+// Where the frame is known before the window is shown (Windows; an X11
+// window manager that answers when asked) it is placed once, by it.
+// Otherwise a window manager's frame is known only once it has framed the
+// window: until then the parent's frame stands in for it (none without a
+// parent), and as soon as the real frame is known the window is placed once
+// more with it. Later showings keep wherever the window was.
 void PlaceWhenShown(QWidget& window, PlaceFrame place);
 
 // Centred on the screen.

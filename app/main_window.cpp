@@ -9,9 +9,13 @@
 #include <QStatusBar>
 
 #include "app/bevel_panel.h"
+#include "app/field_accessible.h"
 #include "app/field_view.h"
+#include "app/fixed_frame.h"
 #include "app/fonts.h"
 #include "app/frame_placement.h"
+#include "app/menu_keys.h"
+#include "app/pointer_router.h"
 #include "app/show_modal.h"
 #include "app/system_colours.h"
 #include "app/wayland_title_bar.h"
@@ -86,11 +90,14 @@ TTTarvol::TTTarvol(QWidget* parent)
       tiles_(render::LoadTileSet()),
       t2_(this, "T2", kT2IntervalMs, [this] { T2Timer(); }),
       t1_(this, "T1", kT1IntervalMs, [this] { T1Timer(); }) {
+  // Before any control exists: a label asks for its accessible interface
+  // as soon as it gets a text, and keeps the first one it gets.
+  InstallAccessibility();
   setObjectName("TTarvol");
   setWindowTitle("Tarvol v.1.0");
   // Fixed single border: system menu, minimise and close, never maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | kFixedFrame);
   setFont(LayoutFont("MS Sans Serif", 11));
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, kWindowText);
@@ -99,6 +106,8 @@ TTTarvol::TTTarvol(QWidget* parent)
   BuildMenu();
   BuildPanels();
   BuildStatusBar();
+  BuildKeyboard();
+  BuildAccessibility();
 
   // The client area is what lies under the menu bar, as the menu bar is part
   // of the window here. The bar is as high as the layout will make it at this
@@ -174,6 +183,7 @@ void TTTarvol::BuildPanels() {
   iPole2_->onMove = [this](int x, int y) { IPole1MouseMove(x, y); };
   iPole1_->onPress = [this] { IPole1MouseDown(); };
   iPole2_->onPress = [this] { IPole2MouseDown(); };
+  RoutePointerToFields(*this);
 
   // The score block between the fields.
   BevelPanel* panel2 =
@@ -216,6 +226,18 @@ void TTTarvol::BuildStatusBar() {
     left += widths[i];
   }
   sbPanels_[2]->SetCaption(kCredit);
+}
+
+void TTTarvol::BuildKeyboard() {
+  // Tab and Shift+Tab go between the two fields, the person's first.
+  setTabOrder(iPole1_, iPole2_);
+  OpenMenuBarOnF10(*this);
+}
+
+void TTTarvol::BuildAccessibility() {
+  // Each field is read by its heading's caption.
+  iPole1_->SetCellNames(tiles_, FieldSide::People, findChild<BevelPanel*>("Name1")->Caption());
+  iPole2_->SetCellNames(tiles_, FieldSide::Computer, findChild<BevelPanel*>("Name2")->Caption());
 }
 
 void TTTarvol::FormCreate() {

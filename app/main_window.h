@@ -58,6 +58,8 @@ class TTTarvol : public QMainWindow, public GameWindow {
   void BuildPanels();
   void BuildStatusBar();
   void BuildMenu();
+  void BuildKeyboard();
+  void BuildAccessibility();
   void RepaintFields();
 
   template <typename Handler>

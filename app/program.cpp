@@ -17,8 +17,13 @@ Windows MakeWindows() {
   return windows;
 }
 
-int RunTarvol(const std::function<Windows()>& make) {
+int RunTarvol(const std::function<std::unique_ptr<Application>()>& makeApplication,
+              const std::function<Windows()>& make) {
+  // Made inside the guard, but alive until its end: the box that shows a
+  // fault needs it.
+  std::unique_ptr<Application> app;
   try {
+    app = makeApplication();
     // No application display name: Qt would append it to every other
     // window's caption ("Reference — Tarvol v.1.0"). The taskbar shows the
     // main window's title, "Tarvol v.1.0", all the same.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/about_window.h"
+#include "app/application.h"
 #include "app/main_window.h"
 
 namespace tarvol {
@@ -17,10 +18,13 @@ struct Windows {
 // The main window, then the About window, hidden, as its dialog.
 Windows MakeWindows();
 
-// The entry point's work in an application object that already exists:
-// creates the windows with `make`, shows the main window and runs the event
-// loop, returning its status. An exception that escapes is shown in the
-// standard exception box, and the status is then 0.
-int RunTarvol(const std::function<Windows()>& make = MakeWindows);
+// The entry point's work: makes the application object with
+// `makeApplication`, creates the windows with `make`, shows the main window
+// and runs the event loop, returning its status. An exception that escapes
+// any of it is shown in the standard exception box, and the status is then
+// 0. `makeApplication` may return none where an application object exists
+// already (the tests').
+int RunTarvol(const std::function<std::unique_ptr<Application>()>& makeApplication,
+              const std::function<Windows()>& make = MakeWindows);
 
 }  // namespace tarvol

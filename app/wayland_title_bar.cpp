@@ -1,11 +1,18 @@
 #include "app/wayland_title_bar.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef TARVOL_WAYLAND_CLIENT
+#include <cstring>
+
+#include <wayland-client.h>
+#endif
 
 namespace tarvol {
 namespace {
@@ -21,6 +28,7 @@ class OwnTitleBar : public QWidget {
       : QWidget(&window), window_(window), minimise_(minimise), close_(close) {
     setObjectName("OwnTitleBar");
     setGeometry(0, 0, window.width(), kOwnTitleBarHeight);
+    window.installEventFilter(this);
   }
 
  protected:
@@ -36,10 +44,15 @@ class OwnTitleBar : public QWidget {
     QFont font = painter.font();
     font.setPixelSize(14);
     painter.setFont(font);
-    painter.setPen(colours.color(QPalette::WindowText));
+    // As a desktop's own bar does: the title of an inactive window is
+    // dimmed, and one too long for the bar ends in an ellipsis.
+    const QPalette::ColorGroup group = window_.isActiveWindow() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(colours.color(group, QPalette::WindowText));
     const int textLeft = kButtonSpacing * 2 + kIconSize;
     const int textRight = ButtonRect(minimise_ ? 1 : 0).left() - kButtonSpacing;
-    painter.drawText(QRect(textLeft, 0, textRight - textLeft, height()), Qt::AlignCenter, window_.windowTitle());
+    const QRect text(textLeft, 0, textRight - textLeft, height());
+    painter.drawText(text, Qt::AlignCenter,
+                     QFontMetrics(font).elidedText(window_.windowTitle(), Qt::ElideRight, text.width()));
 
     painter.setPen(QPen(colours.color(QPalette::WindowText), 2));
     if (close_) {
@@ -59,6 +72,22 @@ class OwnTitleBar : public QWidget {
     if (event->button() != Qt::LeftButton) return;
     pressed_ = ButtonAt(event->position().toPoint());
     if (pressed_ == Button::None && window_.windowHandle() != nullptr) window_.windowHandle()->startSystemMove();
+  }
+
+  // A desktop's bar maximises on a double click; a window of fixed size has
+  // nothing to grow into, and the second press must not start another move.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+  // The window's activation reaches its children; a new title or icon only
+  // the window.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) update();
+    return QWidget::event(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) update();
+    return QWidget::eventFilter(watched, event);
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -92,10 +121,38 @@ class OwnTitleBar : public QWidget {
   Button pressed_ = Button::None;
 };
 
+// One round trip on a connection of our own: Qt's is not public.
+bool AskCompositorForDecorations() {
+#ifdef TARVOL_WAYLAND_CLIENT
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return false;
+  bool offered = false;
+  static const wl_registry_listener listener = {
+      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
+      },
+      [](void*, wl_registry*, uint32_t) {},
+  };
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &offered);
+  if (wl_display_roundtrip(display) < 0) offered = false;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
-void UseOwnTitleBarOnWayland(QWidget& window) {
-  if (!QGuiApplication::platformName().startsWith("wayland")) return;
+bool CompositorDrawsTitleBars() {
+  static const bool draws =
+      QGuiApplication::platformName().startsWith("wayland") && AskCompositorForDecorations();
+  return draws;
+}
+
+void AddOwnTitleBar(QWidget& window) {
   const Qt::WindowFlags flags = window.windowFlags();
   // Only the window's type: Qt drops the frameless hint beside a minimise
   // button hint.
@@ -114,6 +171,11 @@ void UseOwnTitleBarOnWayland(QWidget& window) {
   if (window.minimumSize() == window.maximumSize()) window.setFixedSize(size);
   window.resize(size);
   bar->raise();
+}
+
+void UseOwnTitleBarOnWayland(QWidget& window) {
+  if (!QGuiApplication::platformName().startsWith("wayland") || CompositorDrawsTitleBars()) return;
+  AddOwnTitleBar(window);
 }
 
 }  // namespace tarvol

@@ -4,16 +4,27 @@ class QWidget;
 
 namespace tarvol {
 
-// On Wayland the title bar belongs to the client, and the one Qt draws for
-// it offers maximise on every window, even one of fixed size. There, a
-// window of ours gets a title bar of its own instead, at its top, with the
-// icon, the title and only the buttons its flags ask for: minimise and close,
-// never maximise (both windows are of fixed size). The window grows by the
-// bar's height; its layout or its controls move down by as much, so every
-// control keeps its place relative to the rest. Elsewhere this does nothing.
+// Whether the Wayland compositor draws its clients' title bars (it offers
+// server-side decorations, as sway and KWin do). Asked once, on Wayland only:
+// false on every other platform, at no cost.
+bool CompositorDrawsTitleBars();
+
+// On Wayland a compositor that draws no title bars (weston, GNOME's mutter)
+// leaves the bar to the client, and the one Qt draws then offers maximise on
+// every window, even one of fixed size. There, a window of ours gets a title
+// bar of its own instead (AddOwnTitleBar). Where the compositor draws the
+// bar, and on every other platform, this does nothing: the window keeps its
+// flags, and the desktop's own bar honours them.
 //
 // Call it once the window has its flags, fixed size and controls.
 void UseOwnTitleBarOnWayland(QWidget& window);
+
+// A title bar of the window's own at its top, with the icon, the title and
+// only the buttons its flags ask for: minimise and close, never maximise
+// (both windows are of fixed size). The window becomes frameless and grows
+// by the bar's height; its layout or its controls move down by as much, so
+// every control keeps its place relative to the rest.
+void AddOwnTitleBar(QWidget& window);
 
 // The bar's height in pixels, where it is drawn.
 inline constexpr int kOwnTitleBarHeight = 30;

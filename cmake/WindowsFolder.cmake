@@ -1,6 +1,7 @@
 # The folder a Windows player unzips and runs: tarvol.exe with the Qt DLLs
-# and plugins it loads (what windeployqt would copy for it) and the MinGW
-# runtime that Qt and the program link against; and the zip of it.
+# and plugins it loads (what windeployqt would copy for it), the MinGW
+# runtime that Qt and the program link against, a README and the licences of
+# what it carries; and the zip of it.
 set(TARVOL_WINDOWS_FOLDER ${PROJECT_BINARY_DIR}/Tarvol CACHE INTERNAL "The folder a Windows player runs")
 set(TARVOL_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/Tarvol-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-windows-x64.zip)
 
@@ -26,6 +27,11 @@ foreach(dll ${runtime_dlls})
   list(APPEND folder_files ${TARVOL_WINDOWS_FOLDER}/${name})
 endforeach()
 
+# The player's README and the notices of the third-party code in the folder
+# (LICENSES/), from the copyright files that come with each component.
+set(notices ${PROJECT_SOURCE_DIR}/scripts/windows-notices.sh)
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+
 set(qt_files $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
 set(plugins $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 set(stamp ${PROJECT_BINARY_DIR}/tarvol_folder.stamp)
@@ -38,8 +44,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${TARVOL_WINDOWS_FOLDER}/styles
   # Debugging symbols stay in the build; the player's copy goes without them.
   COMMAND ${CMAKE_STRIP} --strip-unneeded ${folder_files}
+  COMMAND bash ${notices} ${TARVOL_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR} ${qt_prefix} ${Qt6_VERSION} ${runtime_dlls}
   COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls}
+  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${PROJECT_SOURCE_DIR}/app/about_window.cpp
+          ${PROJECT_SOURCE_DIR}/assets/tarvol.rc
   COMMENT "Laying out the Windows folder in ${TARVOL_WINDOWS_FOLDER}"
   VERBATIM)
 add_custom_target(tarvol_folder ALL DEPENDS ${stamp})

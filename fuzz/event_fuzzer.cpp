@@ -1,13 +1,20 @@
 // Plays one game per input: the bytes are decoded into the events that a
 // person and the window can cause (mouse moves over either field at any
-// position, presses on either field, timer ticks, Game > New), and the state
-// is checked after every event. Built as a libFuzzer target, and without
-// libFuzzer as the driver that replays the committed corpus in the tests.
+// position, presses on either field, the keys of a focused field, timer
+// ticks, Game > New), and the state is checked after every event. Built as a
+// libFuzzer target, and without libFuzzer as the driver that replays the
+// committed corpus in the tests.
 //
 // Input: four bytes of seed for the random generator, then events. An event
 // is one opcode byte, kind in the top three bits and a variant in the low
 // five, followed by at most eight bytes of payload; most events take at most
 // two bytes, so an input of a few kilobytes is a few thousand events.
+//
+// Keys are translated as the window translates them (app/keyboard_cursor.h):
+// the run keeps which field has the focus and each field's keyboard cell, a
+// key that moves the cell makes the mouse move onto it, Space and Enter make
+// that move and then a press, and Tab only moves the focus (as does a press
+// on a field).
 
 #include <array>
 #include <chrono>
@@ -20,6 +27,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/keyboard_cursor.h"
 #include "game/phase.h"
 #include "tests/support/harness.h"
 
@@ -34,7 +42,8 @@ enum class Kind : std::uint8_t {
   MoveToEdge,    // variant: field, raw or table; payload: a position
   Press,         // variant: field, button
   MoveAndPress,  // as MoveToCell, then a press on the same field
-  Tick,          // the next due tick of the running timer
+  Tick,          // variant 0: the next due tick of the running timer;
+                 // others: a key (kKeys) on the focused field
   Ticks,         // up to variant + 1 ticks
   RunUntilIdle,  // ticks until no timer runs
   NewOrTick,     // variant 0: Game > New; others: a tick
@@ -44,6 +53,16 @@ enum class Kind : std::uint8_t {
 // lines, the last pixel, the first cell to either side, and the extremes.
 constexpr std::array<int, 16> kEdgePositions = {
     INT_MIN, -1000000, -161, -17, -16, -15, -1, 0, 15, 16, 159, 160, 161, 176, 1000000, INT_MAX,
+};
+
+enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Space, Enter, Tab, ShiftTab };
+
+// Keys came after the other events: they take the variants of a single tick
+// that no input used to tell apart from variant 0, so older inputs replay as
+// they always did.
+constexpr std::array<Key, 12> kKeys = {
+    Key::Left,   Key::Right,    Key::Up,    Key::Down,  Key::Home, Key::End,
+    Key::PageUp, Key::PageDown, Key::Space, Key::Enter, Key::Tab,  Key::ShiftTab,
 };
 
 // A turn of the computer takes at most ten hits of nine ticks each and a
@@ -159,7 +178,11 @@ class Run {
           Press(field);
           break;
         case Kind::Tick:
-          Tick();
+          if (variant == 0) {
+            Tick();
+          } else {
+            PressKey(kKeys[static_cast<std::size_t>(variant - 1) % kKeys.size()]);
+          }
           break;
         case Kind::Ticks:
           for (int i = 0; i <= variant && Tick(); ++i) {
@@ -198,12 +221,59 @@ class Run {
     Move(field, (cell & 15) * 16 + offset, (cell >> 4) * 16 + offset);
   }
 
-  void Move(FieldId field, int x, int y) {
+  void Move(FieldId field, int x, int y, const char* what = "move") {
     const bool tracked = Applies({Phase::PlacingFleet, Phase::Aiming});
-    Apply("move", tracked, [&] { h_.Move(field, x, y); });
+    Apply(what, tracked, [&] { h_.Move(field, x, y); });
+  }
+
+  void PressKey(Key key) {
+    switch (key) {
+      case Key::Left: return MoveByKey(FieldKey::Left);
+      case Key::Right: return MoveByKey(FieldKey::Right);
+      case Key::Up: return MoveByKey(FieldKey::Up);
+      case Key::Down: return MoveByKey(FieldKey::Down);
+      case Key::Home: return MoveByKey(FieldKey::Home);
+      case Key::End: return MoveByKey(FieldKey::End);
+      case Key::PageUp: return MoveByKey(FieldKey::PageUp);
+      case Key::PageDown: return MoveByKey(FieldKey::PageDown);
+      case Key::Space:
+      case Key::Enter:
+        KeyMove();
+        return Press(focus_);
+      case Key::Tab:
+      case Key::ShiftTab:
+        // Two fields in the chain: either way the focus goes to the other.
+        // Taking the focus sends nothing to the game.
+        return Apply("Tab", false,
+                     [&] { focus_ = focus_ == FieldId::People ? FieldId::Computer : FieldId::People; });
+    }
+  }
+
+  void MoveByKey(FieldKey key) {
+    KeyCell& cell = FocusedCell();
+    cell = MoveKeyCell(cell, key);
+    KeyMove();
+  }
+
+  KeyCell& FocusedCell() { return keyCells_[focus_ == FieldId::People ? 0 : 1]; }
+
+  // The mouse move onto the focused field's keyboard cell that the window
+  // makes for a key; where it is tracked, it must name exactly that cell.
+  void KeyMove() {
+    const KeyCell cell = FocusedCell();
+    if (!InField(cell.col, cell.row)) Fail("key", "the keyboard cell left the field");
+    const bool tracked = Applies({Phase::PlacingFleet, Phase::Aiming});
+    Move(focus_, KeyCellPixel(cell.col), KeyCellPixel(cell.row), "key move");
+    const GameState& g = h_.state;
+    if (tracked && (g.CursorCol != cell.col || g.CursorRow != cell.row || g.CursorX != render::TileOrigin(cell.col) ||
+                    g.CursorY != render::TileOrigin(cell.row) || !g.CursorValid)) {
+      Fail("key move", "the cursor is not the keyboard cell");
+    }
   }
 
   void Press(FieldId field) {
+    // A field takes the focus when pressed, as by Tab.
+    focus_ = field;
     if (field == FieldId::People) {
       Apply("press on the person's field", Applies({Phase::PlacingFleet}), [&] { h_.Click(field); });
     } else {
@@ -270,6 +340,10 @@ class Run {
 
   Harness h_;
   std::uint64_t event_ = 0;
+  // The window gives the focus to the first field of the chain, the
+  // person's; each field's keyboard cell starts at (1, 1).
+  FieldId focus_ = FieldId::People;
+  std::array<KeyCell, 2> keyCells_{};
 };
 
 }  // namespace

@@ -17,6 +17,10 @@ MOVE_TO_CELL, MOVE_TO_EDGE, PRESS, MOVE_AND_PRESS, TICK, TICKS, RUN_UNTIL_IDLE, 
 EDGE = {v: i for i, v in enumerate(
     ["INT_MIN", -1000000, -161, -17, -16, -15, -1, 0, 15, 16, 159, 160, 161, 176, 1000000, "INT_MAX"])}
 
+# The keys of a focused field, in the fuzzer's order: a single tick's opcode
+# with variant 1 + the key's index.
+KEYS = ["Left", "Right", "Up", "Down", "Home", "End", "PageUp", "PageDown", "Space", "Enter", "Tab", "ShiftTab"]
+
 STANDARD_FLEET = [(c, r) for r in (1, 3) for c in (1, 3, 5, 7, 9)]
 ALL_CELLS = [(c, r) for r in range(1, 11) for c in range(1, 11)]
 
@@ -39,6 +43,27 @@ def tick():
 
 def ticks(n):
     return op(TICKS, n - 1)
+
+
+def key(name, times=1):
+    return op(TICK, 1 + KEYS.index(name)) * times
+
+
+def keys_to(start, target):
+    """The arrows that take a keyboard cell from `start` to `target`."""
+    (c0, r0), (c1, r1) = start, target
+    return (key("Right" if c1 > c0 else "Left", abs(c1 - c0)) +
+            key("Down" if r1 > r0 else "Up", abs(r1 - r0)))
+
+
+def play_by_keys(cells, start=(1, 1), press="Space", settle=b""):
+    """Walks the focused field's keyboard cell through `cells`, pressing
+    each; returns the keys and where the cell ends."""
+    events, at = [], start
+    for cell in cells:
+        events += [keys_to(at, cell), key(press), settle]
+        at = cell
+    return b"".join(events), at
 
 
 def until_idle():
@@ -191,6 +216,51 @@ def placement_refusals():
     return seed(2) + b"".join(events)
 
 
+def keys_whole_game(n, games):
+    """Games played with the keys alone: the person's field has the focus
+    first, Tab goes to the computer's and back; Space places and fires
+    (Enter in the second game), every exchange run out."""
+    events, people, computer = [new()], (1, 1), (1, 1)
+    for g in range(games):
+        press = "Space" if g % 2 == 0 else "Enter"
+        placed, people = play_by_keys(STANDARD_FLEET, people, press)
+        fired, computer = play_by_keys(ALL_CELLS, computer, press, until_idle())
+        events += [placed, key("Tab" if g % 2 == 0 else "ShiftTab"), fired,
+                   key("ShiftTab" if g % 2 == 0 else "Tab")]
+    return seed(n) + b"".join(events)
+
+
+def keys_at_the_edges():
+    """Keys that push the keyboard cell against every edge and corner, the
+    jumps to the first and last column and row, keys before the first game
+    and while shots are animated, and keys mixed with the mouse, whose
+    moves leave the keyboard cells where they were."""
+    jumps = [key("Home"), key("PageUp"), key("Left", 3), key("Up", 3), key("End"), key("Right", 2),
+             key("PageDown"), key("Down", 2), key("Home"), key("Left"), key("End"), key("PageUp"), key("Up")]
+    events = [b"".join(jumps), key("Space"), key("Tab"), b"".join(jumps), key("Enter"), key("ShiftTab")]
+    events += [new(), key("Space"), key("Space"), key("Right"), key("Space"), key("End"), key("Space"),
+               key("PageDown"), key("Space"), key("Home"), key("Space"), key("Left"), key("Up"), key("Enter")]
+    # A mouse move in between: the next key moves from the keyboard cell,
+    # not from the mouse's.
+    events += [move(PEOPLE, 5, 5), key("Right", 4), key("Space"), move(PEOPLE, 5, 9), press(PEOPLE),
+               key("Down", 2), key("Right", 3), key("Space"), move(PEOPLE, 7, 7), key("Space")]
+    # The ten ships are down; keys and presses while the shells fall.
+    events += [move_and_press(PEOPLE, c, r) for c, r in [(3, 7), (9, 5), (1, 1), (3, 3), (7, 3)]]
+    events += [key("Tab"), key("Space"), tick(), tick(),
+               key("Space"), key("Right"), key("Enter"), ticks(5), key("Space"), key("Tab"), key("Space"),
+               key("Down"), key("Tab"), key("Left"), ticks(5), key("Enter"), until_idle()]
+    events += [key("PageDown"), key("End"), key("Space"), until_idle(), key("Home"), key("Enter"), until_idle()]
+    return seed(12) + b"".join(events)
+
+
+def keys_right_after_placement():
+    # The tenth ship placed by Space, the focus to the computer's field and
+    # Space at once: the key's own move puts the cursor on the keyboard
+    # cell, so the shot goes there and not to the computer's last ship.
+    placed, _ = play_by_keys(STANDARD_FLEET)
+    return seed(1) + new() + placed + key("Tab") + key("Space") + until_idle() + key("Space") + until_idle()
+
+
 CORPUS = {
     "whole_game_seed1": whole_game(1),
     "whole_game_seed4": whole_game(4),
@@ -202,6 +272,9 @@ CORPUS = {
     "new_during_animations": new_during_animations(),
     "repeated_presses": repeated_presses(),
     "placement_refusals": placement_refusals(),
+    "keys_whole_game": keys_whole_game(7, 2),
+    "keys_at_the_edges": keys_at_the_edges(),
+    "keys_right_after_placement": keys_right_after_placement(),
 }
 
 

@@ -1,5 +1,6 @@
 #include "render/field.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvol::render {
@@ -15,6 +16,21 @@ void Field::MarkDirty(const Rect& area) { dirty_ = dirty_.United(area); }
 
 Rect Field::TakeDirty() { return std::exchange(dirty_, Rect{}); }
 
+void Field::ForgetCellTiles(const Rect& area) {
+  if (area.Empty()) return;
+  // Grid lines belong to no cell's interior: a line on one touches none.
+  const int firstCol = area.x / kCellPitch + 1;
+  const int lastCol = (area.x + area.width - 2) / kCellPitch + 1;
+  const int firstRow = area.y / kCellPitch + 1;
+  const int lastRow = (area.y + area.height - 2) / kCellPitch + 1;
+  for (int row = firstRow; row <= std::min(lastRow, kCellsPerSide); ++row) {
+    for (int col = firstCol; col <= std::min(lastCol, kCellsPerSide); ++col) {
+      const Rect interior{TileOrigin(col), TileOrigin(row), kTileSize, kTileSize};
+      if (!interior.Intersected(area).Empty()) cellTiles_[CellIndex(col, row)] = nullptr;
+    }
+  }
+}
+
 void Field::FillPattern(const Tile& pattern, const Rect& area) {
   const Rect clip = area.Intersected(kWhole);
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
@@ -23,6 +39,7 @@ void Field::FillPattern(const Tile& pattern, const Rect& area) {
     }
   }
   MarkDirty(clip);
+  ForgetCellTiles(clip);
 }
 
 void Field::Line(int x0, int y0, int x1, int y1, Pixel colour) {
@@ -39,6 +56,7 @@ void Field::Line(int x0, int y0, int x1, int y1, Pixel colour) {
     for (int x = clip.x; x < clip.x + clip.width; ++x) pixels_[Index(x, y)] = colour;
   }
   MarkDirty(clip);
+  ForgetCellTiles(clip);
 }
 
 void Field::Blit(const Tile& tile, int x, int y) {
@@ -49,6 +67,15 @@ void Field::Blit(const Tile& tile, int x, int y) {
     }
   }
   MarkDirty(clip);
+  // The game always draws at a cell's tile origin; anything else leaves
+  // pieces of tiles that no one tile names.
+  const bool wholeCell = clip.width == kTileSize && clip.height == kTileSize && (x - 1) % kCellPitch == 0 &&
+                         (y - 1) % kCellPitch == 0;
+  if (wholeCell) {
+    cellTiles_[CellIndex((x - 1) / kCellPitch + 1, (y - 1) / kCellPitch + 1)] = &tile;
+  } else {
+    ForgetCellTiles(clip);
+  }
 }
 
 void PaintEmptyField(Field& field, const Tile& pole) {

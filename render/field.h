@@ -31,12 +31,23 @@ class Field {
   // The part changed since the last call, then forgets it.
   Rect TakeDirty();
 
+  // The tile last drawn whole into the cell (column, row 1 to 10), or null
+  // when the cell shows the empty field, or anything but one whole tile.
+  // What the cell's picture shows, without reading a pixel back.
+  [[nodiscard]] const Tile* CellTile(int col, int row) const { return cellTiles_[CellIndex(col, row)]; }
+
  private:
   static constexpr std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * kFieldSize + x); }
+  static constexpr std::size_t CellIndex(int col, int row) {
+    return static_cast<std::size_t>((row - 1) * kCellsPerSide + (col - 1));
+  }
   void MarkDirty(const Rect& area);
+  // Forgets the tile of every cell whose interior `area` reaches.
+  void ForgetCellTiles(const Rect& area);
 
   std::array<Pixel, kFieldSize * kFieldSize> pixels_;
   Rect dirty_;
+  std::array<const Tile*, kCellsPerSide * kCellsPerSide> cellTiles_{};
 };
 
 // Water with the white grid, no tiles. `pole` is the water tile.

@@ -15,6 +15,8 @@ packages=(
   scdoc lintian man-db
   xauth python3-xlib
   weston qt6-wayland
+  sway swaybg mutter dbus libwayland-dev
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi
 )
 
 missing=()

@@ -5,14 +5,17 @@
 //
 //   x_probe startup PROGRAM        time to first map, resident memory
 //   x_probe play SECONDS PROGRAM   tick rhythm, repaint per tick, idle CPU
-//   x_probe soak SECONDS PROGRAM   random input; crashes and memory
+//   x_probe soak SECONDS PROGRAM   random moves, clicks, keys and menu
+//                                  commands; crashes and memory
 //   x_probe wayland-startup PROGRAM
 //                                  time to the first frame of a Wayland client
-//                                  on weston's X11 output, resident memory
+//                                  on the compositor's X11 output (weston,
+//                                  sway), resident memory
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
@@ -113,6 +117,27 @@ class Probe {
     Move(x, y);
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // A key pressed and released, with Shift held around it if asked.
+  void Key(KeySym sym, bool shift = false) {
+    const KeyCode code = XKeysymToKeycode(display_, sym);
+    const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+    if (code == 0 || (shift && shiftCode == 0)) Fail("the keyboard map lacks a key");
+    if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // What a window manager does for the window a person clicks. With none, X
+  // sends the keys to the window under the pointer and Qt never takes its
+  // window for the active one: the fields get keys but never the focus, so
+  // nothing that shows or announces the focus would run.
+  void Focus(Window window) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XFlush(display_);
   }
 
@@ -367,16 +392,28 @@ int Play(double seconds, char** argv) {
   return 0;
 }
 
+// The keys of a focused field; Tab and Shift+Tab move the focus between the
+// two fields.
+struct SoakKey {
+  KeySym sym;
+  bool shift;
+};
+constexpr SoakKey kSoakKeys[] = {
+    {XK_Left, false}, {XK_Right, false}, {XK_Up, false},    {XK_Down, false},   {XK_Home, false}, {XK_End, false},
+    {XK_Prior, false}, {XK_Next, false}, {XK_space, false}, {XK_Return, false}, {XK_Tab, false},  {XK_Tab, true},
+};
+
 int Soak(double seconds, char** argv) {
   Probe probe;
   const auto [window, layout] = StartGame(probe, argv);
+  probe.Focus(window);
   ChooseNew(probe, layout);
   probe.Pump(1500, {});
   const long rssStart = probe.StatusKb("VmRSS:");
 
   std::mt19937 random(777);
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  long long events = 0;
+  long long events = 0, keys = 0;
   const auto start = Clock::now();
   double nextSample = 60000;
   std::optional<Window> about;
@@ -396,6 +433,8 @@ int Soak(double seconds, char** argv) {
     if (about) {
       probe.Close(*about);  // the modal window takes all input until closed
       about.reset();
+      probe.Pump(50, {});
+      probe.Focus(window);
     } else if (roll < 2) {
       ChooseNew(probe, layout);
     } else if (roll < 3) {
@@ -403,6 +442,10 @@ int Soak(double seconds, char** argv) {
     } else if (roll < 500) {
       const int field = 1 + below(2);
       probe.Move(layout.FieldLeft(field) - 40 + below(240), layout.FieldTop() - 40 + below(240));
+    } else if (roll < 750) {
+      const SoakKey& key = kSoakKeys[below(static_cast<int>(std::size(kSoakKeys)))];
+      probe.Key(key.sym, key.shift);
+      ++keys;
     } else {
       const int field = 1 + below(2);
       probe.Click(layout.FieldLeft(field) + below(161), layout.FieldTop() + below(161), 1 + below(3));
@@ -413,14 +456,14 @@ int Soak(double seconds, char** argv) {
     });
   }
   const long rssEnd = probe.StatusKb("VmRSS:");
-  std::printf("soak_seconds %.0f events %lld crashes 0 rss_start_kb %ld rss_end_kb %ld\n", seconds, events, rssStart,
-              rssEnd);
+  std::printf("soak_seconds %.0f events %lld keys %lld crashes 0 rss_start_kb %ld rss_end_kb %ld\n", seconds, events,
+              keys, rssStart, rssEnd);
   return 0;
 }
 
 // A Wayland client maps no X window: its first frame shows as the first
-// repaint of weston's output window, which the X server reports through
-// DAMAGE. Weston must be the only top-level window, idle, with no panel
+// repaint of the compositor's output window, which the X server reports through
+// DAMAGE. The compositor must be the only top-level window, idle, with no panel
 // clock or animation that would repaint it on its own.
 int WaylandStartup(char** argv) {
   Display* display = XOpenDisplay(nullptr);
@@ -436,7 +479,7 @@ int WaylandStartup(char** argv) {
     }
   }
   if (children) XFree(children);
-  if (!output) Fail("no weston output window");
+  if (!output) Fail("no compositor output window");
   int damageEvent = 0, error = 0;
   if (!XDamageQueryExtension(display, &damageEvent, &error)) Fail("no DAMAGE extension");
   XDamageCreate(display, output, XDamageReportRawRectangles);

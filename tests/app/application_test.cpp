@@ -88,14 +88,18 @@ INSTANTIATE_TEST_SUITE_P(From, ExceptionBox, ::testing::ValuesIn(kInjections),
 namespace tarvol {
 namespace {
 
-// An exception while the windows are made at start-up: the standard box,
-// then status 0, and no event loop.
+// An exception at start-up, while the application object or the windows
+// are made: the standard box, then status 0, and no event loop.
 struct StartUpFault {
   const char* name;
+  std::function<std::unique_ptr<Application>()> makeApplication;
   std::function<Windows()> make;
 };
 
 void PrintTo(const StartUpFault& fault, std::ostream* os) { *os << fault.name; }
+
+// The tests' own application object stands in for the program's.
+std::unique_ptr<Application> TheTestsApplication() { return nullptr; }
 
 class StartUp : public ::testing::TestWithParam<StartUpFault> {};
 
@@ -107,15 +111,21 @@ TEST_P(StartUp, AFaultShowsTheBoxAndEndsWithStatusZero) {
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   guard.start(20000);
 
-  EXPECT_EQ(RunTarvol(GetParam().make), 0);
+  EXPECT_EQ(RunTarvol(GetParam().makeApplication, GetParam().make), 0);
   EXPECT_EQ(box.title, "Tarvol v.1.0");
   EXPECT_EQ(box.text, "start-up fault");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartUp,
-    ::testing::Values(StartUpFault{"BeforeAnyWindow", []() -> Windows { throw std::runtime_error("start-up fault"); }},
-                      StartUpFault{"AfterTheMainWindow",
+    ::testing::Values(StartUpFault{"WhileTheApplicationObjectIsMade",
+                                   []() -> std::unique_ptr<Application> {
+                                     throw std::runtime_error("start-up fault");
+                                   },
+                                   MakeWindows},
+                      StartUpFault{"BeforeAnyWindow", TheTestsApplication,
+                                   []() -> Windows { throw std::runtime_error("start-up fault"); }},
+                      StartUpFault{"AfterTheMainWindow", TheTestsApplication,
                                    []() -> Windows {
                                      Windows windows;
                                      windows.tarvol = std::make_unique<TTTarvol>();

@@ -48,6 +48,9 @@ class MainWindow : public ::testing::Test {
   void SetUp() override {
     window.show();
     QApplication::processEvents();
+    // Each test's moves start off the fields, wherever an earlier test's
+    // window left the pointer.
+    QTest::mouseMove(window.windowHandle(), {0, 0});
   }
 
   template <typename T = QWidget>
@@ -64,17 +67,15 @@ class MainWindow : public ::testing::Test {
   // Top-left of a control in the client area, the area under the menu bar.
   QPoint ClientPos(const QWidget* control) { return control->mapTo(&window, QPoint(0, 0)) - QPoint(0, MenuHeight()); }
 
+  // The pointer through the window, as the system moves and clicks it.
   void Move(const char* field, QPoint pos) {
-    QWidget* view = Control(field);
-    QMouseEvent event(QEvent::MouseMove, pos, view->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
+    pointer_ = Control(field)->mapTo(&window, pos);
+    QTest::mouseMove(window.windowHandle(), pointer_);
   }
+  // A click where the pointer is: a press is never anywhere else.
   void Press(const char* field, Qt::MouseButton button = Qt::LeftButton) {
-    QWidget* view = Control(field);
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(80, 80), view->mapToGlobal(QPointF(80, 80)), button, button,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
+    if (pointer_.isNull()) Move(field, {80, 80});
+    QTest::mouseClick(window.windowHandle(), button, {}, pointer_);
   }
   // Moves onto the middle of a cell, then clicks.
   void ClickCell(const char* field, int col, int row, Qt::MouseButton button = Qt::LeftButton) {
@@ -98,6 +99,9 @@ class MainWindow : public ::testing::Test {
   }
 
   TTTarvol window;
+
+ private:
+  QPoint pointer_;
 };
 
 struct Placement {
@@ -484,15 +488,20 @@ QPoint CellCentre(int col, int row) { return {(col - 1) * 16 + 8, (row - 1) * 16
 struct Drag {
   const char* name;
   Qt::MouseButton button;
-  const char* from;
-  QPoint fromCell;
-  const char* to;  // a field, or "Panel2" for the score block
-  QPoint toCell;   // for a field
+  const char* from;  // a field, or "Panel2" for the score block
+  QPoint fromCell;   // for a field
+  const char* to;    // the same
+  QPoint toCell;
   const char* status;
   // The cell the next click (a press and release where the drag ended, with
   // no move between) acts on: the shot's target on the computer's field, the
   // new ship on the person's; {0, 0} when nothing happens.
   QPoint clicked;
+  // The click comes while the dragging button is still held (with the right
+  // button when the left one drags).
+  bool clickWhileHeld = false;
+  // Taken while placing even when it ends on the computer's field.
+  bool placing = false;
 };
 
 void PrintTo(const Drag& drag, std::ostream* os) { *os << drag.name; }
@@ -504,28 +513,33 @@ TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
   Trigger("NNew");
   // A drag that ends on the computer's field is taken while aiming, one that
   // ends on the person's while placing.
-  const bool aiming = std::strcmp(d.to, "IPole2") == 0;
+  const bool aiming = std::strcmp(d.to, "IPole2") == 0 && !d.placing;
   if (aiming) {
     PlaceFleet();
     ASSERT_TRUE(window.State().CanFire);
   }
   Pointer pointer(window);
-  const QPoint start = pointer.At(d.from, CellCentre(d.fromCell.x(), d.fromCell.y()));
-  const QPoint end = std::strcmp(d.to, "Panel2") == 0 ? pointer.At("Panel2", {60, 90})
-                                                      : pointer.At(d.to, CellCentre(d.toCell.x(), d.toCell.y()));
+  const auto where = [&](const char* control, QPoint cell) {
+    return std::strcmp(control, "Panel2") == 0 ? pointer.At("Panel2", {60, 90})
+                                               : pointer.At(control, CellCentre(cell.x(), cell.y()));
+  };
+  const QPoint start = where(d.from, d.fromCell);
+  const QPoint end = where(d.to, d.toCell);
   pointer.Move(start);
   pointer.Press(d.button, start);
   // Across the fields in steps; onto the score block in one move, straight
   // from the cell where the button went down.
   const int steps = std::strcmp(d.to, "Panel2") == 0 ? 1 : 8;
   for (int i = 1; i <= steps; ++i) pointer.Move(start + (end - start) * i / steps);
-  pointer.Release(d.button, end);
+  if (!d.clickWhileHeld) pointer.Release(d.button, end);
   QApplication::processEvents();
   EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), d.status);
 
   const int shipsBefore = window.State().PlacedCount;
-  pointer.Press(Qt::LeftButton, end);
-  pointer.Release(Qt::LeftButton, end);
+  const Qt::MouseButton click = d.clickWhileHeld && d.button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+  pointer.Press(click, end);
+  pointer.Release(click, end);
+  if (d.clickWhileHeld) pointer.Release(d.button, end);
   QApplication::processEvents();
   if (d.clicked.isNull()) {
     EXPECT_EQ(window.State().PlacedCount, shipsBefore);
@@ -552,6 +566,15 @@ const Drag kDrags[] = {
     {"MiddleFromPeopleOntoComputer", Qt::MiddleButton, "IPole1", {2, 3}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
     {"RightFromComputerOntoPeople", Qt::RightButton, "IPole2", {5, 5}, "IPole1", {3, 7}, "X=3 Y=7", {3, 7}},
     {"RightFromPeopleOntoTheScore", Qt::RightButton, "IPole1", {2, 3}, "Panel2", {}, "X=2 Y=3", {0, 0}},
+    {"RightFromTheScoreOntoComputer", Qt::RightButton, "Panel2", {}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
+    // A press goes where the pointer is, whatever button is held, except to
+    // the field that a held left button keeps.
+    {"LeftOnComputerWhileRightHeldFromPeopleFires", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6}, "X=5 Y=6",
+     {5, 6}, true},
+    {"LeftOnComputerWhileRightHeldFromPeoplePlacesNothing", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6},
+     "X=5 Y=6", {0, 0}, true, true},
+    {"RightOnComputerWhileLeftHeldFromPeoplePlacesOnPeople", Qt::LeftButton, "IPole1", {2, 3}, "IPole2", {3, 4},
+     "X=10 Y=4", {10, 4}, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, Dragging, ::testing::ValuesIn(kDrags),

@@ -6,7 +6,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
@@ -130,6 +135,106 @@ TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
   EXPECT_TRUE(tarvol->Running());
 }
 
+
+// A press goes where the pointer is: with the right button held down since
+// it was pressed on the person's field, a left click on the computer's
+// fires at the cell under the pointer.
+TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
+  const render::TileSet tiles = render::LoadTileSet();
+  const std::vector<bool> fleet = TenShips();
+  ASSERT_NO_FATAL_FAILURE(PlaceFleet(fleet, tiles));
+
+  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + (col - 1) * 16 + 8); };
+  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + (row - 1) * 16 + 8); };
+  Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove",
+                   x(kIPole2, 5), y(kIPole2, 6), "click", "1", "mouseup", "3"},
+                  {"DISPLAY=" + server->Name()});
+  ASSERT_EQ(gesture.WaitForExit(), 0);
+  FieldsAtRest rest = BothFieldsAtRest(tiles);
+  ASSERT_TRUE(WaitFor(std::ref(rest), 60s)) << "the exchange did not come to rest with only whole tiles shown";
+  ExpectOneShotOutcome(rest, fleet, 54);  // column 5, row 6
+  EXPECT_TRUE(tarvol->Running());
+}
+
+// However the program is started, its window has the class the desktop
+// knows it by, also with no arguments at all, where its own name is empty.
+struct Start {
+  const char* name;
+  std::vector<std::string> argv;
+};
+
+void PrintTo(const Start& start, std::ostream* os) { *os << start.name; }
+
+class Started : public Program, public ::testing::WithParamInterface<Start> {
+ protected:
+  void SetUp() override {
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(server, nullptr) << serverFault;
+    tarvol = std::make_unique<Process>(TARVOL_PROGRAM, GetParam().argv,
+                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  }
+};
+
+TEST_P(Started, TheWindowsClassIsTarvol) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(server->Connection(), *window, &hint), 0) << "the window has no WM_CLASS";
+  const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+  const std::string klass = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  EXPECT_EQ(instance, "tarvol");
+  EXPECT_EQ(klass, "Tarvol");
+}
+
+INSTANTIATE_TEST_SUITE_P(As, Started,
+                         ::testing::Values(Start{"ItsPath", {TARVOL_PROGRAM}}, Start{"AnEmptyName", {""}},
+                                           Start{"NoArgumentsAtAll", {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A window manager that announces that it answers frame requests but stays
+// silent (hung, or an imitation of one, as here): the window is not kept
+// from showing, and with no frame it is centred by its own size.
+class SilentWindowManager : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    own = std::make_unique<XServer>();
+    Display* display = own->Connection();
+    const Window root = DefaultRootWindow(display);
+    const Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window w : {root, check}) {
+      XChangeProperty(display, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&check), 1);
+    }
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&request), 1);
+    XSync(display, False);
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
+                                       std::vector<std::string>{"DISPLAY=" + own->Name(), "QT_QPA_PLATFORM=xcb",
+                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  }
+  void TearDown() override {
+    tarvol.reset();
+    own.reset();
+  }
+
+  XServer& Server() override { return *own; }
+
+  std::unique_ptr<XServer> own;
+};
+
+TEST_F(SilentWindowManager, DoesNotKeepTheWindowFromShowingCentred) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  EXPECT_NEAR(geometry.x + geometry.width / 2.0, kScreenWidth / 2.0, 1.0);
+  EXPECT_NEAR(geometry.y + geometry.height / 2.0, kScreenHeight / 2.0, 1.0);
+  EXPECT_EQ(EmptyFieldFaults(kIPole1), "");
+}
 
 // Qt's own command-line options are not the program's: with any of them the
 // window shows the same caption, place, size and pixels as without.

@@ -1,12 +1,15 @@
-// The real program as a Wayland client of weston, whose output the test's
-// own Xvfb shows. Weston places new windows where it likes, so the tests
-// find the main window by its empty fields, and the About window by its aqua
-// bar, and work from there.
+// The real program as a Wayland client of real compositors, whose output the
+// test's own Xvfb shows: weston and mutter, which leave the title bar to the
+// client, and sway, which draws it. They place new windows as they like, so
+// the tests find the main window by its empty fields, and the About window
+// by its aqua bar, and work from there.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -15,43 +18,50 @@
 
 #include "app/wayland_title_bar.h"
 #include "tests/e2e/field_checks.h"
-#include "tests/e2e/weston_session.h"
+#include "tests/e2e/wayland_session.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
 namespace {
 
 constexpr std::uint32_t kAqua = 0x00FFFF;
+constexpr std::uint32_t kSkyBlue = 0xA6CAF0;
+constexpr int kAboutWidth = 494;
+constexpr int kAboutHeight = 225;
+// The menu bar at 541 pixels under Qt's Fusion style.
+constexpr int kMenuBarHeight = 18;
 
-class Wayland : public ::testing::Test {
+class Wayland : public ::testing::TestWithParam<CompositorKind> {
  protected:
   void SetUp() override {
-    if (!Weston::Available()) GTEST_SKIP() << "weston or Xvfb is not installed";
+    std::string missing;
+    if (!Compositor::Available(GetParam(), missing)) GTEST_SKIP() << missing;
     ASSERT_NO_THROW(x = std::make_unique<XServer>());
-    ASSERT_NO_THROW(weston = std::make_unique<Weston>(*x));
+    ASSERT_NO_THROW(compositor = std::make_unique<Compositor>(GetParam(), *x));
     char path[] = "/tmp/tarvol-wayland-trace-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
+    fchmod(fd, 0666);  // written by the compositor's user
     close(fd);
     trace = path;
     // Qt's log of the Wayland requests, to read what the window asks of
     // the compositor.
-    std::vector<std::string> env = weston->ClientEnvironment();
+    std::vector<std::string> env = compositor->ClientEnvironment();
     env.push_back("WAYLAND_DEBUG=client");
     tarvol = std::make_unique<Process>(
-        std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>\"$1\"", TARVOL_PROGRAM, trace}, env);
+        compositor->ClientCommand(TARVOL_PROGRAM, {"sh", "-c", "exec \"$0\" 2>\"$1\"", "{}", trace}), env);
   }
 
   void TearDown() override {
     tarvol.reset();
-    weston.reset();
+    compositor.reset();
     x.reset();
     if (!trace.empty()) unlink(trace.c_str());
   }
 
   // The top-left pixel of the left one of two empty fields side by side.
   std::optional<Point> FindEmptyFields() {
-    const Screenshot shot = x->Shoot(weston->Output());
+    const Screenshot shot = x->Shoot(compositor->Output());
     for (int y = 0; y + kFieldSize <= shot.area.height; ++y) {
       for (int x0 = 0; x0 + kFieldSize <= shot.area.width; ++x0) {
         if (shot.At(x0, y) != kWhite || shot.At(x0 + 1, y + 1) != kWater || shot.At(x0 + 160, y + 160) != kWhite) {
@@ -75,22 +85,58 @@ class Wayland : public ::testing::Test {
   void WaitForWindow() {
     std::optional<Point> field;
     ASSERT_TRUE(WaitFor([&] { return (field = FindEmptyFields()).has_value(); })) << "no two empty fields on screen";
-    window = weston->WindowAround(field->x + 80, field->y + 80);
-    client = {window.x, window.y + window.height - kClientHeight};
-    ASSERT_EQ(window.width, kClientWidth);
-    ASSERT_EQ(field->x, client.x + kIPole1.x);
-    ASSERT_EQ(field->y, client.y + kIPole1.y) << "the field is not where the client area puts it";
-    weston->MovePointerAwayFrom(window);
+    client = {field->x - kIPole1.x, field->y - kIPole1.y};
+    // The window's surface: the client area, the menu bar above it, and our
+    // own title bar above that where the compositor draws none.
+    const int top = client.y - kMenuBarHeight - (compositor->DrawsTitleBars() ? 0 : kOwnTitleBarHeight);
+    window = {client.x, top, kClientWidth, client.y + kClientHeight - top};
+    const Geometry drawn = compositor->WindowAround(field->x + 80, field->y + 80);
+    if (!compositor->DrawsTitleBars()) {
+      ASSERT_EQ(drawn.x, window.x) << "the window reaches left of its client area";
+      ASSERT_EQ(drawn.width, window.width);
+      ASSERT_EQ(drawn.y, window.y) << "the window's top is not its own title bar's";
+      ASSERT_EQ(drawn.height, window.height);
+    }
+    compositor->MovePointerAwayFrom(window);
+  }
+
+  // The About window's client area, by its aqua bar at (152, 65), 4 x 96
+  // with a white core.
+  std::optional<Point> FindAbout() {
+    const Screenshot shot = x->Shoot(compositor->Output());
+    for (int py = 0; py + 96 <= shot.area.height; ++py) {
+      for (int px = 0; px + 4 <= shot.area.width; ++px) {
+        if (shot.At(px, py) == kAqua && shot.At(px + 1, py + 1) == kWhite && shot.At(px + 3, py + 1) == kAqua &&
+            shot.At(px, py + 95) == kAqua && shot.At(px + 2, py + 95) == kAqua) {
+          return Point{px - 152, py - 65};
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Whether the title bar right above a client area at `topLeft`, `width`
+  // wide, shows its window active: the compositor's in its focused colour,
+  // ours with the title in full black, not dimmed.
+  bool ShownActive(Point topLeft, int width) {
+    if (compositor->DrawsTitleBars()) {
+      return x->Shoot({topLeft.x + 4, topLeft.y - 5, 1, 1}).pixels[0] == Compositor::kSwayFocusedTitle;
+    }
+    const int barTop = topLeft.y - kOwnTitleBarHeight;
+    const Screenshot title = x->Shoot({topLeft.x + 40, barTop + 4, width - 100, kOwnTitleBarHeight - 8});
+    int darkest = 0xFF;
+    for (const std::uint32_t pixel : title.pixels) darkest = std::min(darkest, static_cast<int>(pixel & 0xFF));
+    return darkest < 0x40;
   }
 
   Screenshot ShootField(Point field) {
     return x->Shoot({client.x + field.x, client.y + field.y, kFieldSize, kFieldSize});
   }
 
-  // A click, then the pointer out of the way, as weston draws it.
+  // A click, then the pointer out of the way, as compositors draw it.
   void ClickAt(int px, int py) {
     x->Click(px, py);
-    weston->MovePointerAwayFrom(window);
+    compositor->MovePointerAwayFrom(window);
   }
 
   // The menu bar lies right above the client area.
@@ -125,31 +171,47 @@ class Wayland : public ::testing::Test {
   }
 
   std::unique_ptr<XServer> x;
-  std::unique_ptr<Weston> weston;
+  std::unique_ptr<Compositor> compositor;
   std::unique_ptr<Process> tarvol;
   std::string trace;
   Geometry window;
   Point client{0, 0};
 };
 
-TEST_F(Wayland, ShowsAFixedSizeWindowWithBothFieldsEmptyAndNoMaximise) {
+TEST_P(Wayland, ShowsAFixedSizeWindowWithBothFieldsEmptyAndOneTitleBarWithoutMaximise) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   EXPECT_EQ(EmptyFieldFaults(ShootField(kIPole1)), "");
   EXPECT_EQ(EmptyFieldFaults(ShootField(kIPole2)), "");
 
   // What the window asks of the compositor: its title, the desktop entry it
-  // belongs to, and one size only, the one on screen.
+  // belongs to, and one size only, the one on screen, so that no resize is
+  // offered.
   const std::string size = std::to_string(window.width) + ", " + std::to_string(window.height);
   EXPECT_EQ(Requested("set_title"), "\"Tarvol v.1.0\"");
   EXPECT_EQ(Requested("set_app_id"), "\"io.github.tarvol.tarvol\"");
   EXPECT_EQ(Requested("set_min_size"), size);
   EXPECT_EQ(Requested("set_max_size"), size);
 
-  // Minimise and close: no maximise for a window of fixed size.
-  EXPECT_EQ(TitleBarButtons(window.x, window.x + window.width, window.y), 2);
+  if (compositor->DrawsTitleBars()) {
+    // Sway's bar, with no buttons at all, right above the menu bar; the
+    // window draws none of its own (its surface is the menu bar and the
+    // client area alone, as the size above says).
+    EXPECT_TRUE(ShownActive({window.x, window.y}, window.width)) << "no focused sway title bar above the window";
+  } else {
+    // Ours, the only one: minimise and close, no maximise for a window of
+    // fixed size, and a double click on it leaves the window as it was.
+    EXPECT_EQ(TitleBarButtons(window.x, window.x + window.width, window.y), 2);
+    x->DoubleClick(window.x + window.width / 2, window.y + 15);
+    compositor->MovePointerAwayFrom(window);
+    std::optional<Point> field;
+    ASSERT_TRUE(WaitFor([&] { return (field = FindEmptyFields()).has_value(); }));
+    EXPECT_EQ(field->x, client.x + kIPole1.x);
+    EXPECT_EQ(field->y, client.y + kIPole1.y);
+    EXPECT_EQ(TitleBarButtons(window.x, window.x + window.width, window.y), 2);
+  }
 }
 
-TEST_F(Wayland, GameNewAndAClickPlaceAShipPixelExact) {
+TEST_P(Wayland, GameNewAndAClickPlaceAShipPixelExact) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(15);                            // Game
   ClickAt(client.x + 20, client.y + 10);       // New, the first item under the bar
@@ -170,44 +232,105 @@ TEST_F(Wayland, GameNewAndAClickPlaceAShipPixelExact) {
   EXPECT_TRUE(tarvol->Running());
 }
 
-TEST_F(Wayland, ReferenceOpensTheAboutWindowWithOnlyAClose) {
+TEST_P(Wayland, ReferenceOpensTheAboutWindowWithOnlyAClose) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(70);  // Reference, right of Game
 
-  // The aqua bar at (152, 65) of the About window, 4 x 96 with a white core.
-  const auto findBar = [&]() -> std::optional<Point> {
-    const Screenshot shot = x->Shoot(weston->Output());
-    for (int py = 0; py + 96 <= shot.area.height; ++py) {
-      for (int px = 0; px + 4 <= shot.area.width; ++px) {
-        if (shot.At(px, py) == kAqua && shot.At(px + 1, py + 1) == kWhite && shot.At(px + 3, py + 1) == kAqua &&
-            shot.At(px, py + 95) == kAqua && shot.At(px + 2, py + 95) == kAqua) {
-          return Point{px, py};
-        }
-      }
-    }
-    return std::nullopt;
-  };
-  std::optional<Point> bar;
-  ASSERT_TRUE(WaitFor([&] { return (bar = findBar()).has_value(); })) << "no About window on screen";
-  const Point about{bar->x - 152, bar->y - 65};
-  const Screenshot shot = x->Shoot({about.x, about.y, 494, 225});
-  EXPECT_EQ(shot.At(about.x + 152, about.y + 190), 0xFF0000u);  // the red bar's outline
-  EXPECT_EQ(shot.At(about.x + 153, about.y + 190), kWhite);     // and its white core
-  EXPECT_NE(shot.At(about.x + 70, about.y + 100), shot.At(about.x + 480, about.y + 60));  // the picture
+  std::optional<Point> about;
+  ASSERT_TRUE(WaitFor([&] { return (about = FindAbout()).has_value(); })) << "no About window on screen";
+  const Screenshot shot = x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight});
+  EXPECT_EQ(shot.At(about->x + 152, about->y + 190), 0xFF0000u);  // the red bar's outline
+  EXPECT_EQ(shot.At(about->x + 153, about->y + 190), kWhite);     // and its white core
+  EXPECT_NE(shot.At(about->x + 70, about->y + 100), shot.At(about->x + 480, about->y + 60));  // the picture
 
-  // Its title bar, right above it, offers only close; which closes it.
-  const int titleTop = about.y - kOwnTitleBarHeight;
-  EXPECT_EQ(TitleBarButtons(about.x, about.x + 494, titleTop), 1);
-  x->Click(about.x + 494 - 8 - 9, titleTop + kOwnTitleBarHeight / 2);
-  EXPECT_TRUE(WaitFor([&] { return !findBar().has_value(); })) << "the About window did not close";
+  if (compositor->DrawsTitleBars()) {
+    EXPECT_TRUE(ShownActive(*about, kAboutWidth)) << "no focused sway title bar above the About window";
+    compositor->CloseFocusedWindow();
+  } else {
+    // Its title bar, right above it, offers only close; which closes it.
+    const int titleTop = about->y - kOwnTitleBarHeight;
+    EXPECT_EQ(TitleBarButtons(about->x, about->x + kAboutWidth, titleTop), 1);
+    x->Click(about->x + kAboutWidth - 8 - 9, titleTop + kOwnTitleBarHeight / 2);
+  }
+  EXPECT_TRUE(WaitFor([&] { return !FindAbout().has_value(); })) << "the About window did not close";
   EXPECT_TRUE(tarvol->Running());
 }
 
-TEST_F(Wayland, TheTitleBarsCloseButtonEndsWithStatusZero) {
+TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
-  x->Click(window.x + window.width - 8 - 9, window.y + 15);
+  ClickMenuBar(70);  // Reference
+  std::optional<Point> about;
+  ASSERT_TRUE(WaitFor([&] { return (about = FindAbout()).has_value(); })) << "no About window on screen";
+  ASSERT_TRUE(WaitFor([&] { return ShownActive(*about, kAboutWidth); })) << "the About window is not active";
+  compositor->MovePointerAwayFrom({about->x, about->y, kAboutWidth, kAboutHeight});
+  const Screenshot shown = x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight});
+
+  // A corner of the main window's client area that the About window, title
+  // bar and all, leaves free.
+  const Geometry covered{about->x - 10, about->y - 40, kAboutWidth + 20, kAboutHeight + 50};
+  std::optional<Point> free;
+  for (const Point corner : {Point{client.x + 3, client.y + 3}, Point{client.x + kClientWidth - 4, client.y + 3},
+                             Point{client.x + 3, client.y + kClientHeight - 4},
+                             Point{client.x + kClientWidth - 4, client.y + kClientHeight - 4}}) {
+    const bool under = corner.x >= covered.x && corner.x < covered.x + covered.width && corner.y >= covered.y &&
+                       corner.y < covered.y + covered.height;
+    if (!under && !free) free = corner;
+  }
+  ASSERT_TRUE(free.has_value()) << "the About window covers the main window";
+  ClickAt(free->x, free->y);
+
+  // The About window whole on top, and the one that has the focus.
+  const auto forward = [&] {
+    return x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight}).pixels == shown.pixels &&
+           ShownActive(*about, kAboutWidth);
+  };
+  EXPECT_TRUE(WaitFor(forward, 5s)) << "the About window did not come forward";
+  EXPECT_TRUE(tarvol->Running());
+}
+
+TEST_P(Wayland, ClosingTheMainWindowEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  if (compositor->DrawsTitleBars()) {
+    compositor->CloseFocusedWindow();
+  } else {
+    x->Click(window.x + window.width - 8 - 9, window.y + 15);  // our title bar's close button
+  }
   EXPECT_EQ(tarvol->WaitForExit(), 0);
 }
+
+TEST_P(Wayland, OurTitleBarsMinimiseButtonTakesTheWindowOffTheScreen) {
+  if (compositor->DrawsTitleBars()) GTEST_SKIP() << "the compositor's title bar, not ours";
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  x->Click(window.x + window.width - 8 - 18 - 5 - 9, window.y + 15);
+  compositor->MovePointerAwayFrom(window);
+  EXPECT_TRUE(WaitFor([&] { return !FindEmptyFields().has_value(); })) << "the window is still shown";
+  EXPECT_TRUE(tarvol->Running());
+}
+
+TEST_P(Wayland, GameExitEndsWithStatusOne) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  ClickMenuBar(15);  // Game
+  // Exit is its last item: the drop-down ends where Panel1's sky blue shows
+  // again, in the strip left of the People field.
+  const auto bottom = [&]() -> std::optional<int> {
+    const Screenshot strip = x->Shoot({client.x + 12, client.y, 1, kIPole1.y + 100});
+    if (strip.At(client.x + 12, client.y + 12) == kSkyBlue) return std::nullopt;  // not open yet
+    for (int py = client.y + 12; py < client.y + kIPole1.y + 100; ++py) {
+      if (strip.At(client.x + 12, py) == kSkyBlue) return py;
+    }
+    return std::nullopt;
+  };
+  std::optional<int> menuBottom;
+  ASSERT_TRUE(WaitFor([&] { return (menuBottom = bottom()).has_value(); })) << "Game did not open";
+  ClickAt(client.x + 20, *menuBottom - 10);
+  EXPECT_EQ(tarvol->WaitForExit(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, Wayland,
+                         ::testing::Values(CompositorKind::Weston, CompositorKind::Mutter, CompositorKind::Sway),
+                         [](const ::testing::TestParamInfo<CompositorKind>& compositor) {
+                           return NameOf(compositor.param);
+                         });
 
 }  // namespace
 }  // namespace tarvol::e2e

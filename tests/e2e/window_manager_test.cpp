@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -220,6 +221,105 @@ INSTANTIATE_TEST_SUITE_P(Screens, UnderOpenbox,
                            return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
+// The main window's frame as the X server sees it, from before the program
+// starts: where the frame first appears is where it stays, centred, with no
+// second placement once the window manager has framed it.
+class FirstShowing : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  // A frame's outer corner, as it was when it was first mapped and as it is
+  // now (ConfigureNotify's coordinates: the root's, border included).
+  struct Track {
+    Point now{0, 0};
+    std::optional<Point> firstMapped;
+  };
+
+  // Keeps the geometry of every child of the root from the server's events.
+  void Drain() {
+    while (XPending(watcher) > 0) {
+      XEvent e;
+      XNextEvent(watcher, &e);
+      switch (e.type) {
+        case CreateNotify:
+          tracks[e.xcreatewindow.window].now = {e.xcreatewindow.x, e.xcreatewindow.y};
+          break;
+        case ConfigureNotify:
+          if (e.xconfigure.event == e.xconfigure.window) break;  // its own copy, if selected
+          tracks[e.xconfigure.window].now = {e.xconfigure.x, e.xconfigure.y};
+          break;
+        case MapNotify: {
+          Track& t = tracks[e.xmap.window];
+          if (!t.firstMapped) t.firstMapped = t.now;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  Display* watcher = nullptr;
+  std::map<Window, Track> tracks;
+};
+
+TEST_P(FirstShowing, TheMainWindowAppearsCentredFrameIncludedAndStaysThere) {
+  if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
+  const ScreenSize screen = GetParam();
+  XServer server(screen.width, screen.height);
+  WindowManager wm(server);
+  watcher = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(watcher, nullptr);
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> closer(watcher, &XCloseDisplay);
+  XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
+  XSync(watcher, False);
+  Process tarvol({TARVOL_PROGRAM}, {"DISPLAY=" + server.Name(), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1",
+                                    "QT_ENABLE_HIGHDPI_SCALING=0"});
+
+  // Framed, and the frame is known to be centred by the window manager's
+  // own account of it.
+  std::optional<Window> client;
+  std::optional<Geometry> outer;
+  const bool centred = WaitFor([&] {
+    Drain();
+    client = server.FindClient("Tarvol v.1.0");
+    outer = client ? wm.OuterOf(*client) : std::nullopt;
+    return outer && std::abs(2 * outer->x + outer->width - screen.width) <= 2 &&
+           std::abs(2 * outer->y + outer->height - screen.height) <= 2;
+  });
+  ASSERT_TRUE(client) << "no framed window titled \"Tarvol v.1.0\"; " << wm.Describe();
+  ASSERT_TRUE(centred) << (outer ? Describe(*outer) : "no frame");
+
+  // The frame is the client's ancestor that is a child of the root.
+  Window frame = *client;
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_NE(XQueryTree(server.Connection(), frame, &root, &parent, &children, &count), 0);
+    if (children != nullptr) XFree(children);
+    if (parent == root) break;
+    frame = parent;
+  }
+  XSync(watcher, False);
+  Drain();
+  const Track& track = tracks[frame];
+  ASSERT_TRUE(track.firstMapped) << "the frame's map was not seen";
+  EXPECT_EQ(track.firstMapped->x, track.now.x) << "first shown at " << track.firstMapped->x << ","
+                                               << track.firstMapped->y << ", then moved";
+  EXPECT_EQ(track.firstMapped->y, track.now.y) << "first shown at " << track.firstMapped->x << ","
+                                               << track.firstMapped->y << ", then moved";
+  // Where it is now is the centred place.
+  EXPECT_EQ(track.now.x, outer->x);
+  EXPECT_EQ(track.now.y, outer->y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstShowing,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                         });
+
 class Openbox : public UnderOpenbox {};
 
 // A request to minimise the About window (the window manager offers it for
@@ -246,6 +346,33 @@ TEST_P(Openbox, MinimisingTheAboutWindowLeavesItShownAndModal) {
   server->AskToClose(*about);
   ASSERT_TRUE(WaitFor([&] { return !server->FindClient("Reference"); }));
   EXPECT_TRUE(OpenGame(10s)) << "the main window stayed blocked";
+}
+
+// A click on the blocked main window brings the About window forward: on
+// top of the main window, which it overlaps here, and active.
+TEST_P(Openbox, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
+  ASSERT_NO_FATAL_FAILURE(WaitForMain());
+  ASSERT_NO_FATAL_FAILURE(OpenReference());
+  const Window root = DefaultRootWindow(server->Connection());
+  const auto frontmost = [&] {
+    const std::vector<long> stacking = server->Property32(root, "_NET_CLIENT_LIST_STACKING");
+    return stacking.empty() ? 0 : static_cast<Window>(stacking.back());
+  };
+  const auto active = [&] {
+    const std::vector<long> window = server->Property32(root, "_NET_ACTIVE_WINDOW");
+    return window.empty() ? 0 : static_cast<Window>(window.front());
+  };
+  ASSERT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }));
+  const auto aboutOuter = wm->OuterOf(*about);
+  ASSERT_TRUE(aboutOuter);
+  const Screenshot shown = server->Shoot(*aboutOuter);
+
+  server->Click(Client().x + 3, Client().y + 3);  // the top-left corner, which the About window leaves free
+  EXPECT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }, 5s))
+      << "the About window is not the frontmost and active window";
+  EXPECT_TRUE(WaitFor([&] { return server->Shoot(*aboutOuter).pixels == shown.pixels; }, 5s))
+      << "the About window is not drawn whole on top";
+  EXPECT_TRUE(tarvol->Running());
 }
 
 // Another window over the fields, and minimising and restoring the main

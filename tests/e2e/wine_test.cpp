@@ -1,7 +1,10 @@
 // The Windows build's tarvol.exe under Wine, in a private Xvfb with no window
-// manager, played as a person would play it. The Windows build's tests run
+// manager, played as a person would play it; and under openbox, what the
+// window manager may do with its windows. The Windows build's tests run
 // this program with TARVOL_WINDOWS_FOLDER (the folder a player unzips) and
-// TARVOL_WINE (tests/windows/wine.sh); without them every test skips. Wine's
+// TARVOL_WINE (tests/windows/wine.sh), and TARVOL_WINDOW_STYLE
+// (tests/windows/window_style.cpp, which prints how Windows sees a window);
+// without them every test skips. Wine's
 // prefix is made for these tests in a temporary folder, with the Xvfb as its
 // display from the start: Wine's desktop process, which the first program
 // of a prefix starts, keeps the display it was started with.
@@ -12,10 +15,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "render/tile.h"
@@ -33,6 +43,93 @@ std::string Env(const char* name) {
 
 // Wine and Qt take a few seconds to start.
 constexpr std::chrono::seconds kStart = 60s;
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The names tests/windows/window_style.cpp prints for the program's window
+// of this title, as Windows sees it: its style bits and DPI awareness. Run
+// in the program's own prefix, where Windows knows its windows.
+std::set<std::string> WindowsStyle(const std::string& prefix, const std::string& display, const std::string& title) {
+  const std::string command = "DISPLAY=" + Quoted(display) + " bash " + Quoted(Env("TARVOL_WINE")) + " run " +
+                              Quoted(prefix) + " " + Quoted(Env("TARVOL_WINDOW_STYLE")) + " " + Quoted(title);
+  std::set<std::string> names;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return names;
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  if (pclose(pipe) != 0) return names;
+  std::istringstream words(output);
+  for (std::string word; words >> word;) names.insert(word);
+  return names;
+}
+
+// The Motif hints' functions (the window manager's _MOTIF_WM_HINTS).
+constexpr long kMwmHintsFunctions = 1;
+constexpr long kMwmFuncAll = 1;
+constexpr long kMwmFuncResize = 2;
+constexpr long kMwmFuncMinimize = 8;
+constexpr long kMwmFuncMaximize = 16;
+constexpr long kMwmFuncClose = 32;
+
+// A fixed frame as Wine tells the X server: size hints whose minimum and
+// maximum are both the window's size, and Motif functions without resizing
+// or maximising; minimising only where the window has a minimise box.
+std::string FixedFrameFaults(XServer& server, Window window, bool minimise) {
+  std::string faults;
+  const Geometry size = server.GeometryOf(window);
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(server.Connection(), window, &hints, &supplied) == 0 || (hints.flags & PMinSize) == 0 ||
+      (hints.flags & PMaxSize) == 0) {
+    faults += "WM_NORMAL_HINTS give no minimum and maximum size; ";
+  } else if (hints.min_width != size.width || hints.max_width != size.width || hints.min_height != size.height ||
+             hints.max_height != size.height) {
+    faults += "WM_NORMAL_HINTS: min " + std::to_string(hints.min_width) + "x" + std::to_string(hints.min_height) +
+              ", max " + std::to_string(hints.max_width) + "x" + std::to_string(hints.max_height) + " for a " +
+              std::to_string(size.width) + "x" + std::to_string(size.height) + " window; ";
+  }
+  const std::vector<long> motif = server.Property32(window, "_MOTIF_WM_HINTS");
+  if (motif.size() < 2 || (motif[0] & kMwmHintsFunctions) == 0) return faults + "_MOTIF_WM_HINTS name no functions";
+  const long functions = motif[1];
+  if ((functions & kMwmFuncAll) != 0) faults += "_MOTIF_WM_HINTS allow every function but those named; ";
+  if ((functions & kMwmFuncResize) != 0) faults += "_MOTIF_WM_HINTS allow resizing; ";
+  if ((functions & kMwmFuncMaximize) != 0) faults += "_MOTIF_WM_HINTS allow maximising; ";
+  if ((functions & kMwmFuncClose) == 0) faults += "_MOTIF_WM_HINTS do not allow closing; ";
+  if (((functions & kMwmFuncMinimize) != 0) != minimise) {
+    faults += minimise ? "_MOTIF_WM_HINTS do not allow minimising; " : "_MOTIF_WM_HINTS allow minimising; ";
+  }
+  return faults;
+}
+
+// Windows' own view of a window with the thin fixed dialog frame: a caption
+// and a system menu, no sizing border, no maximise box, a minimise box only
+// where asked for; per-monitor DPI aware, as the manifest and Qt both ask.
+void ExpectFixedFrameStyle(const std::set<std::string>& style, bool minimise) {
+  ASSERT_FALSE(style.empty()) << "window_style.exe could not read the window";
+  std::string names;
+  for (const std::string& name : style) names += name + " ";
+  SCOPED_TRACE("Windows sees " + names);
+  EXPECT_TRUE(style.contains("WS_CAPTION"));
+  EXPECT_TRUE(style.contains("WS_SYSMENU"));
+  EXPECT_FALSE(style.contains("WS_THICKFRAME"));
+  EXPECT_FALSE(style.contains("WS_MAXIMIZEBOX"));
+  EXPECT_EQ(style.contains("WS_MINIMIZEBOX"), minimise);
+  // Wine reports version 2 as per monitor.
+  EXPECT_TRUE(style.contains("dpi=PerMonitorV2") || style.contains("dpi=PerMonitor"));
+}
+
+bool Configured() {
+  return !Env("TARVOL_WINDOWS_FOLDER").empty() && !Env("TARVOL_WINE").empty() && !Env("TARVOL_WINDOW_STYLE").empty();
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 class WineProgram : public MainWindowTest {
  protected:
@@ -62,7 +159,6 @@ class WineProgram : public MainWindowTest {
     server.reset();
   }
 
-  static bool Configured() { return !Env("TARVOL_WINDOWS_FOLDER").empty() && !Env("TARVOL_WINE").empty(); }
 
   void SetUp() override {
     if (!Configured()) {
@@ -172,6 +268,121 @@ TEST_F(WineProgram, ReferenceShowsTheAboutWindowWithItsPicture) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow(kStart));
   ASSERT_NO_FATAL_FAILURE(OpenReference(30s));
   ExpectAboutDrawnThenClosed(server->GeometryOf(*about));
+}
+
+// Both windows have the thin fixed frame: Windows reports no sizing border
+// and no maximise box, and Wine tells the X server a fixed size and no
+// resizing or maximising; the main window keeps its minimise box, the About
+// window has close only.
+TEST_F(WineProgram, BothWindowsHaveAFixedFrameWithoutMaximise) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow(kStart));
+  EXPECT_EQ(FixedFrameFaults(*server, *window, true), "");
+  ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Tarvol v.1.0"), true);
+
+  ASSERT_NO_FATAL_FAILURE(OpenReference(30s));
+  EXPECT_EQ(FixedFrameFaults(*server, *about, false), "");
+  ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Reference"), false);
+}
+
+// The same program under a window manager, which frames its windows and
+// offers only what Wine's hints allow. Wine's prefix is made for this suite
+// with openbox already running on its display.
+class WineUnderOpenbox : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Configured() || !XServer::Available() || !WindowManager::Available()) return;
+    try {
+      server = std::make_unique<XServer>();
+      wm = std::make_unique<WindowManager>(*server);
+    } catch (const std::exception& e) {
+      fault = e.what();
+      return;
+    }
+    char folder[] = "/tmp/tarvol-wine-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+      fault = "cannot make a folder for Wine's prefix";
+      return;
+    }
+    prefix = std::string(folder) + "/prefix";
+    Process create({"bash", Env("TARVOL_WINE"), "create", prefix}, {"DISPLAY=" + server->Name()}, -1, true);
+    if (create.WaitForExit(300s) != 0) fault = "Wine could not make its prefix in " + prefix;
+  }
+  static void TearDownTestSuite() {
+    if (!prefix.empty()) {
+      Process remove({"bash", Env("TARVOL_WINE"), "remove", prefix}, {}, -1, true);
+      remove.WaitForExit(60s);
+      rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
+    }
+    wm.reset();
+    server.reset();
+  }
+
+  void SetUp() override {
+    if (!Configured()) GTEST_SKIP() << "no Windows build to run (make test-windows)";
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(server != nullptr && wm != nullptr && fault.empty()) << fault;
+    tarvol = std::make_unique<Process>(
+        std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", prefix,
+                                 Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
+        std::vector<std::string>{"DISPLAY=" + server->Name()});
+  }
+  void TearDown() override { tarvol.reset(); }
+
+  // The framed client window with this title.
+  std::optional<Window> WaitForFramed(const std::string& title) {
+    std::optional<Window> client;
+    WaitFor([&] { return (client = server->FindClient(title)) && wm->FrameOf(*client); }, kStart);
+    return client;
+  }
+
+  // What the window manager offers for a window: never resizing or
+  // maximising; closing always; minimising for the main window. (Openbox
+  // offers minimising for every dialog whatever its hints say; the About
+  // window undoes it.)
+  static void ExpectAllowedActions(Window window, bool minimise) {
+    std::vector<std::string> actions;
+    WaitFor([&] { return !(actions = server->AtomNames(window, "_NET_WM_ALLOWED_ACTIONS")).empty(); });
+    EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
+    if (minimise) EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
+    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                "_NET_WM_ACTION_RESIZE"}) {
+      EXPECT_FALSE(Contains(actions, refused)) << refused;
+    }
+  }
+
+  static std::unique_ptr<XServer> server;
+  static std::unique_ptr<WindowManager> wm;
+  static std::string fault;
+  static std::string prefix;
+  std::unique_ptr<Process> tarvol;
+};
+
+std::unique_ptr<XServer> WineUnderOpenbox::server;
+std::unique_ptr<WindowManager> WineUnderOpenbox::wm;
+std::string WineUnderOpenbox::fault;
+std::string WineUnderOpenbox::prefix;
+
+TEST_F(WineUnderOpenbox, OffersNeitherResizingNorMaximisingForEitherWindow) {
+  const std::optional<Window> main = WaitForFramed("Tarvol v.1.0");
+  ASSERT_TRUE(main) << "no framed window titled \"Tarvol v.1.0\"; " << wm->Describe();
+  ExpectAllowedActions(*main, true);
+  EXPECT_EQ(FixedFrameFaults(*server, *main, true), "");
+  ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Tarvol v.1.0"), true);
+
+  // "Reference" on the menu bar, right of "Game".
+  const Geometry where = server->GeometryOf(*main);
+  server->Click(where.x + 70, where.y + (where.height - kClientHeight) / 2);
+  const std::optional<Window> about = WaitForFramed("Reference");
+  ASSERT_TRUE(about) << "Reference did not open a framed window; " << wm->Describe();
+  ExpectAllowedActions(*about, false);
+  EXPECT_EQ(FixedFrameFaults(*server, *about, false), "");
+  ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Reference"), false);
+
+  server->AskToClose(*about);
+  ASSERT_TRUE(WaitFor([&] { return !server->FindClient("Reference"); }));
+  server->AskToClose(*main);
+  EXPECT_EQ(tarvol->WaitForExit(30s), 0);
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int passAsFd3,
                  bool quiet) {
+  Start(argv[0], argv, env, passAsFd3, quiet);
+}
+
+Process::Process(const std::string& path, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  Start(path, argv, env, -1, false);
+}
+
+void Process::Start(const std::string& path, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& env, int passAsFd3, bool quiet) {
   std::vector<std::string> args = argv;
   std::vector<std::string> envs = MergedEnvironment(env);
   posix_spawn_file_actions_t actions;
@@ -65,9 +74,9 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
-  const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, CStrings(args).data(), CStrings(envs).data());
+  const int rc = posix_spawnp(&pid_, path.c_str(), &actions, nullptr, CStrings(args).data(), CStrings(envs).data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
+  if (rc != 0) throw std::runtime_error("cannot start " + path + ": " + std::strerror(rc));
 }
 
 Process::~Process() {
@@ -209,6 +218,13 @@ void XServer::AskToClose(Window window) {
 
 void XServer::Click(int x, int y) {
   Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                  {"DISPLAY=" + name_});
+  if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
+}
+
+void XServer::DoubleClick(int x, int y) {
+  Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+                   "80", "1"},
                   {"DISPLAY=" + name_});
   if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
 }

@@ -27,6 +27,9 @@ class Process {
   // `quiet` sends its output to /dev/null.
   Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int passAsFd3 = -1,
           bool quiet = false);
+  // The program at `path`, given `argv` exactly: its own name may be empty
+  // or missing.
+  Process(const std::string& path, const std::vector<std::string>& argv, const std::vector<std::string>& env);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -36,6 +39,9 @@ class Process {
   [[nodiscard]] bool Running();
 
  private:
+  void Start(const std::string& path, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             int passAsFd3, bool quiet);
+
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -82,6 +88,7 @@ class XServer {
 
   // Pointer input through xdotool.
   void Click(int x, int y);
+  void DoubleClick(int x, int y);
 
   // A server whose screen is `width` x `height` (the default is 1024 x 768).
   XServer(int width, int height);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/scenario.h"
@@ -54,6 +57,284 @@ TEST_P(InvariantsTest, NamesTheBrokenRule) {
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, InvariantsTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& param) { return param.param.name; });
+
+// The same rules planted on every side: a check that sees only part of a
+// rule (one side of the ring, index 12 as a column but not as a row, one end
+// of a range, one of the timers, one phase) misses one of these.
+
+// Where a fault is planted: a game brought there by playing it.
+enum class Situation { Placing, Aiming, ShellFalling, ShipSinking };
+
+void BringTo(Harness& h, Situation at) {
+  h.New();
+  if (at == Situation::Placing) {
+    for (const int col : {1, 3, 5}) h.ClickCell(FieldId::People, col, 1);
+    return;
+  }
+  h.PlaceStandardFleet();
+  if (at == Situation::ShellFalling) {
+    FireAt(h, FirstCell(h.state.ComputerBoard, Water));
+    h.Tick();
+    h.Tick();
+  } else if (at == Situation::ShipSinking) {
+    FireAt(h, FirstCell(h.state.ComputerBoard, Ship));
+    TickUntil(h, [&h] { return h.window.t1.Enabled(); });
+    h.Tick();
+  }
+}
+
+[[nodiscard]] Phase PhaseAt(Situation at) {
+  switch (at) {
+    case Situation::Placing: return Phase::PlacingFleet;
+    case Situation::Aiming: return Phase::Aiming;
+    case Situation::ShellFalling: return Phase::PlayerShell;
+    case Situation::ShipSinking: return Phase::PlayerSinking;
+  }
+  return Phase::Idle;
+}
+
+using Plant = std::function<void(Harness&)>;
+
+struct SidedFault {
+  std::string name;
+  Situation at;
+  Plant plant;
+  std::string expected;
+};
+
+void PrintTo(const SidedFault& fault, std::ostream* out) { *out << fault.name; }
+
+std::string Num(long long v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); }
+
+std::string CellTag(int col, int row) { return "At" + Num(col) + "_" + Num(row); }
+
+Board& BoardOf(GameState& g, bool people) { return people ? g.PeopleBoard : g.ComputerBoard; }
+
+std::string BoardTag(bool people) { return people ? "People" : "Computer"; }
+
+// The ring's four corners, and on each side the two cells next to the
+// corners and one between them.
+const std::vector<std::pair<int, int>> kRingSpots = {
+    {0, 0},  {11, 0}, {0, 11}, {11, 11},  // corners
+    {0, 1},  {0, 6},  {0, 10},            // left
+    {11, 1}, {11, 5}, {11, 10},           // right
+    {1, 0},  {4, 0},  {10, 0},            // top
+    {1, 11}, {7, 11}, {10, 11},           // bottom
+};
+
+// Every code but Water, for the ring of ComputerBoard.
+const std::vector<std::pair<std::int32_t, std::string>> kRingCodes = {
+    {Ship, "Ship"}, {Struck, "Struck"}, {Missed, "Missed"}};
+
+// Cells of the field and of the ring on every side, for unknown codes.
+const std::vector<std::pair<int, int>> kCodeSpots = {{5, 5}, {1, 10}, {10, 1}, {0, 0}, {11, 11},
+                                                     {0, 6}, {6, 0},  {11, 6}, {6, 11}};
+
+const std::vector<std::pair<Situation, std::string>> kSituations = {
+    {Situation::Placing, "Placing"},
+    {Situation::Aiming, "Aiming"},
+    {Situation::ShellFalling, "ShellFalling"},
+    {Situation::ShipSinking, "ShipSinking"},
+};
+
+const std::vector<std::pair<std::string, Flag GameState::*>> kFlags = {
+    {"Placing", &GameState::Placing},       {"CanFire", &GameState::CanFire},
+    {"Tracking", &GameState::Tracking},     {"PlayerTurn", &GameState::PlayerTurn},
+    {"CursorValid", &GameState::CursorValid},
+};
+
+const std::vector<long long> kOutOfCellRange = {0, 11, INT_MIN, INT_MAX};
+
+void AddBoardFaults(std::vector<SidedFault>& faults) {
+  auto add = [&faults](std::string name, Plant plant, std::string expected) {
+    faults.push_back({std::move(name), Situation::Aiming, std::move(plant), std::move(expected)});
+  };
+  for (const auto& [c, r] : kRingSpots) {
+    add("ShipInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Ship; },
+        "a ship stands in the ring of PeopleBoard");
+    add("MissedInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
+        "Missed written to PeopleBoard");
+    for (const auto& [code, tag] : kRingCodes) {
+      add(tag + "InComputerRing" + CellTag(c, r),
+          [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; }, "the ring of ComputerBoard is not water");
+    }
+  }
+  for (const auto& [c, r] : std::vector<std::pair<int, int>>{{6, 6}, {1, 10}, {10, 1}}) {
+    add("MissedOnPeopleField" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
+        "Missed written to PeopleBoard");
+  }
+
+  for (const bool people : {true, false}) {
+    for (const int i : {0, 1, 6, 11, 12}) {
+      add("Index12AsColumnOf" + BoardTag(people) + "Row" + Num(i),
+          [people, i](Harness& h) { BoardOf(h.state, people)[12][i] = Struck; }, "index 12 of a board was written");
+      add("Index12AsRowOf" + BoardTag(people) + "Column" + Num(i),
+          [people, i](Harness& h) { BoardOf(h.state, people)[i][12] = Struck; }, "index 12 of a board was written");
+    }
+    for (const auto& [c, r] : kCodeSpots) {
+      for (const int code : {-1, 4, INT_MIN, INT_MAX}) {
+        add("Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r),
+            [people, c, r, code](Harness& h) { BoardOf(h.state, people)[c][r] = code; },
+            "a board cell holds an unknown code");
+      }
+    }
+    // Two ships side by side or corner to corner, in every direction, in the
+    // middle and at each corner of the field.
+    for (const auto& [c, r] : std::vector<std::pair<int, int>>{{5, 5}, {1, 1}, {10, 1}, {1, 10}, {10, 10}}) {
+      for (const int dc : {-1, 0, 1}) {
+        for (const int dr : {-1, 0, 1}) {
+          if ((dc == 0 && dr == 0) || !InField(c + dc, r + dr)) continue;
+          add(BoardTag(people) + "ShipsTouch" + CellTag(c, r) + "Towards" + Num(dc) + "_" + Num(dr),
+              [people, c, r, dc, dr](Harness& h) {
+                Board& board = BoardOf(h.state, people);
+                board[c][r] = Ship;
+                board[c + dc][r + dr] = Ship;
+              },
+              "two ships of one fleet touch");
+        }
+      }
+    }
+  }
+}
+
+void AddCounterFaults(std::vector<SidedFault>& faults) {
+  auto add = [&faults](std::string name, Situation at, Plant plant, std::string expected) {
+    faults.push_back({std::move(name), at, std::move(plant), std::move(expected)});
+  };
+  for (const long long v : {-1LL, 11LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
+    const auto value = static_cast<std::int32_t>(v);
+    for (const Situation at : {Situation::Placing, Situation::Aiming}) {
+      add("PlacedCount" + Num(v) + (at == Situation::Placing ? "WhilePlacing" : "WhileAiming"), at,
+          [value](Harness& h) { h.state.PlacedCount = value; }, "PlacedCount outside 0..10");
+    }
+    add("PeopleShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleShips = value; },
+        "PeopleShips outside 0..10");
+    add("ComputerShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerShips = value; },
+        "ComputerShips outside 0..10");
+  }
+  for (const long long v : {-1LL, static_cast<long long>(INT_MIN)}) {
+    const auto value = static_cast<std::int32_t>(v);
+    add("PeopleWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleWins = value; },
+        "a win counter is negative");
+    add("ComputerWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerWins = value; },
+        "a win counter is negative");
+  }
+  add("PlacingWithAFullFleet", Situation::Placing, [](Harness& h) { h.state.PlacedCount = kFleetSize; },
+      "Placing set with a full fleet");
+
+  // The ships on each board against their counter, one too many and one too
+  // few, while placing and in each later situation.
+  const std::string placing = "PeopleBoard ships differ from PlacedCount while placing";
+  add("PlacedCountOneUp", Situation::Placing, [](Harness& h) { ++h.state.PlacedCount; }, placing);
+  add("PlacedCountOneDown", Situation::Placing, [](Harness& h) { --h.state.PlacedCount; }, placing);
+  add("PeopleShipAddedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[9][9] = Ship; },
+      placing);
+  add("PeopleShipRemovedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; },
+      placing);
+  for (const auto& [c, r] : std::vector<std::pair<int, int>>{{1, 10}, {10, 10}, {10, 1}}) {
+    add("ComputerShipWhilePlacing" + CellTag(c, r), Situation::Placing,
+        [c, r](Harness& h) { h.state.ComputerBoard[c][r] = Ship; }, "ComputerBoard has ships while placing");
+  }
+  for (const auto& [at, where] : kSituations) {
+    if (at == Situation::Placing) continue;
+    const std::string people = "PeopleBoard ships differ from PeopleShips";
+    const std::string computer = "ComputerBoard ships differ from ComputerShips";
+    add("PeopleShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.PeopleShips; }, people);
+    add("PeopleShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.PeopleShips; }, people);
+    add("PeopleShipAddedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[10][10] = Ship; }, people);
+    add("PeopleShipRemovedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; }, people);
+    add("ComputerShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.ComputerShips; }, computer);
+    add("ComputerShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.ComputerShips; }, computer);
+    add("ComputerShipAddedWhile" + where, at,
+        [](Harness& h) {
+          const Cell water = FirstCell(h.state.ComputerBoard, Water);
+          h.state.ComputerBoard[water.col][water.row] = Ship;
+        },
+        computer);
+    add("ComputerShipRemovedWhile" + where, at,
+        [](Harness& h) {
+          const Cell ship = FirstCell(h.state.ComputerBoard, Ship);
+          h.state.ComputerBoard[ship.col][ship.row] = Water;
+        },
+        computer);
+  }
+}
+
+void AddPhaseFaults(std::vector<SidedFault>& faults) {
+  auto add = [&faults](std::string name, Situation at, Plant plant, std::string expected) {
+    faults.push_back({std::move(name), at, std::move(plant), std::move(expected)});
+  };
+  for (const auto& [name, flag] : kFlags) {
+    for (const int value : {2, 255}) {
+      add(name + "Holds" + Num(value), Situation::Aiming,
+          [flag, value](Harness& h) { h.state.*flag = static_cast<Flag>(value); }, "a flag holds neither 0 nor 1");
+    }
+  }
+  const std::string noPhase = "the flags and timers name no phase";
+  for (const auto& [at, where] : kSituations) {
+    for (const auto& [name, flag] : kFlags) {
+      // Flags that the phase leaves free: flipped, they name the same phase.
+      const bool free = (flag == &GameState::CursorValid && (at == Situation::Placing || at == Situation::Aiming)) ||
+                        (flag == &GameState::PlayerTurn && at == Situation::Placing);
+      if (free) continue;
+      add(name + "FlippedWhile" + where, at, [flag](Harness& h) { h.state.*flag ^= 1; }, noPhase);
+    }
+    // Each timer switched: a second timer, or the running one stopped.
+    const bool t1Runs = at == Situation::ShipSinking;
+    const bool t2Runs = at == Situation::ShellFalling;
+    add(std::string(t1Runs ? "T1StoppedWhile" : "T1StartedWhile") + where, at,
+        [](Harness& h) { h.window.t1.SetEnabled(!h.window.t1.Enabled()); }, t2Runs ? "both timers run" : noPhase);
+    add(std::string(t2Runs ? "T2StoppedWhile" : "T2StartedWhile") + where, at,
+        [](Harness& h) { h.window.t2.SetEnabled(!h.window.t2.Enabled()); }, t1Runs ? "both timers run" : noPhase);
+  }
+
+  // The target of an animation, under either timer.
+  for (const Situation at : {Situation::ShellFalling, Situation::ShipSinking}) {
+    const std::string where = at == Situation::ShellFalling ? "WhileShellFalls" : "WhileShipSinks";
+    for (const long long v : kOutOfCellRange) {
+      const auto value = static_cast<std::int32_t>(v);
+      add("TargetColumn" + Num(v) + where, at, [value](Harness& h) { h.state.CursorCol = value; },
+          "an animated target lies outside the field");
+      add("TargetRow" + Num(v) + where, at, [value](Harness& h) { h.state.CursorRow = value; },
+          "an animated target lies outside the field");
+    }
+    for (const int d : {-1, 1}) {
+      add("TargetXOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorX += d; },
+          "an animated target is not at its tile origin");
+      add("TargetYOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorY += d; },
+          "an animated target is not at its tile origin");
+    }
+    for (const long long v : {0LL, 6LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
+      const auto value = static_cast<std::int32_t>(v);
+      add("Frame" + Num(v) + where, at, [value](Harness& h) { h.state.Frame = value; },
+          "Frame outside 1..5 during an animation");
+    }
+  }
+}
+
+std::vector<SidedFault> SidedFaults() {
+  std::vector<SidedFault> faults;
+  AddBoardFaults(faults);
+  AddCounterFaults(faults);
+  AddPhaseFaults(faults);
+  return faults;
+}
+
+class FaultOnEverySideTest : public ::testing::TestWithParam<SidedFault> {};
+
+TEST_P(FaultOnEverySideTest, NamesTheBrokenRule) {
+  Harness h;
+  BringTo(h, GetParam().at);
+  ASSERT_EQ(h.CurrentPhase(), PhaseAt(GetParam().at));
+  ASSERT_EQ(h.Invariants(), std::vector<std::string>{});
+  GetParam().plant(h);
+  const std::vector<std::string> broken = h.Invariants();
+  EXPECT_NE(std::find(broken.begin(), broken.end(), GetParam().expected), broken.end())
+      << "not reported: " << GetParam().expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySide, FaultOnEverySideTest, ::testing::ValuesIn(SidedFaults()),
+                         [](const ::testing::TestParamInfo<SidedFault>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tarvol::testing

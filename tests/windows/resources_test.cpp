@@ -1,14 +1,17 @@
-// The resources of tarvol.exe as Windows reads them: the version block and
-// the icon, whose pixels must be the XPM's. A Windows program, run under
+// The resources of tarvol.exe as Windows reads them: the version block, the
+// manifest and the icon, whose pixels must be the XPM's. A Windows program, run under
 // Wine; TARVOL_EXE names the program to read.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "render/picture.h"
 
@@ -57,7 +60,7 @@ TEST_F(Resources, VersionBlockNamesTarvol100InUkrainian) {
     const wchar_t* value;
   };
   for (const Entry& entry : {Entry{L"FileDescription", L"Tarvol"}, Entry{L"InternalName", L"Tarvol"},
-                             Entry{L"OriginalFilename", L"Tarvol.exe"}, Entry{L"ProductName", L"Tarvol"},
+                             Entry{L"OriginalFilename", L"tarvol.exe"}, Entry{L"ProductName", L"Tarvol"},
                              Entry{L"Comments", L"Tarvol"}, Entry{L"FileVersion", L"1.0.0.0"},
                              Entry{L"ProductVersion", L"1.0.0.0"}}) {
     const std::wstring key = std::wstring(L"\\StringFileInfo\\042204E3\\") + entry.name;
@@ -66,6 +69,81 @@ TEST_F(Resources, VersionBlockNamesTarvol100InUkrainian) {
         << "no " << std::string(key.begin(), key.end());
     EXPECT_EQ(std::wstring(value), entry.value) << std::string(key.begin(), key.end());
   }
+}
+
+// Windows makes the program's activation context from its manifest, as it
+// does when it starts the program, and answers from it: made for Windows 10
+// and 11, per-monitor DPI aware in version 2 (as Qt asks), long paths, and
+// the common controls of version 6.
+TEST_F(Resources, ManifestDeclaresWindows10PerMonitorV2LongPathsAndCommonControls6) {
+  ACTCTXW request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  const std::wstring program = Program();
+  request.lpSource = program.c_str();
+  request.lpResourceName = MAKEINTRESOURCEW(1);  // CREATEPROCESS_MANIFEST_RESOURCE_ID
+  HANDLE context = CreateActCtxW(&request);
+  ASSERT_NE(context, INVALID_HANDLE_VALUE) << "Windows takes no manifest from the program: error " << GetLastError();
+
+  const auto setting = [&](const wchar_t* name) {
+    wchar_t value[64] = {};
+    SIZE_T written = 0;
+    if (!QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", name, value,
+                              std::size(value), &written)) {
+      return std::wstring(L"(none)");
+    }
+    return std::wstring(value);
+  };
+  EXPECT_EQ(setting(L"dpiAwareness"), L"PerMonitorV2");
+  EXPECT_EQ(setting(L"longPathAware"), L"true");
+
+  // {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}: Windows 10, and Windows 11 with it.
+  constexpr GUID kWindows10{0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}};
+  alignas(ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION) BYTE buffer[512] = {};
+  SIZE_T needed = 0;
+  ASSERT_TRUE(QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, buffer, sizeof buffer,
+                           &needed));
+  // One element, Windows 10's id. Its place in the answer differs between
+  // versions of Windows (newer ones add a tested version to each element),
+  // so the id is looked for, not read at a fixed offset.
+  DWORD elements = 0;
+  std::memcpy(&elements, buffer, sizeof elements);
+  EXPECT_EQ(elements, 1u);
+  const auto* id = reinterpret_cast<const BYTE*>(&kWindows10);
+  EXPECT_NE(std::search(buffer, buffer + needed, id, id + sizeof kWindows10), buffer + needed)
+      << "supportedOS is not Windows 10";
+
+  // The program's own assembly comes first, then what it depends on.
+  // The answer carries its strings after it.
+  std::vector<BYTE> contextDetails(4096);
+  ASSERT_TRUE(QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, contextDetails.data(),
+                           contextDetails.size(), &needed));
+  const auto* details = reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(contextDetails.data());
+  std::vector<std::wstring> assemblies;
+  for (DWORD index = 1; index <= details->ulAssemblyCount; ++index) {
+    std::vector<BYTE> information(4096);
+    if (!QueryActCtxW(0, context, &index, AssemblyDetailedInformationInActivationContext, information.data(),
+                      information.size(), &needed)) {
+      continue;
+    }
+    const auto* assembly = reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(information.data());
+    if (assembly->lpAssemblyEncodedAssemblyIdentity != nullptr) {
+      assemblies.emplace_back(assembly->lpAssemblyEncodedAssemblyIdentity);
+    }
+  }
+  // Windows resolves the dependency to the version 6 it has installed.
+  const auto depends = [&](const std::wstring& name, const std::wstring& major) {
+    for (const std::wstring& identity : assemblies) {
+      if (identity.starts_with(name + L",") && identity.find(L"version=\"" + major + L".") != std::wstring::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::string listed;
+  for (const std::wstring& identity : assemblies) listed += std::string(identity.begin(), identity.end()) + "; ";
+  EXPECT_TRUE(depends(L"Microsoft.Windows.Common-Controls", L"6")) << "the activation context holds " << listed;
+  ReleaseActCtx(context);
 }
 
 // The program's icon is one 32 x 32 image of 16 colours; each pixel is the

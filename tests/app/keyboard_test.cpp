@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest/QTest>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/bevel_panel.h"
+#include "app/field_view.h"
+#include "app/main_window.h"
+#include "game/phase.h"
+#include "tests/app/qstring_printer.h"
+
+namespace tarvol {
+namespace {
+
+// The game played from the keyboard, as the system delivers keys: to the
+// window, which hands them to the focused field.
+class Keyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  FieldView* View(const char* name) { return window.findChild<FieldView*>(name); }
+  QString Caption(const char* name) { return window.findChild<BevelPanel*>(name)->Caption(); }
+  QString Status() { return Caption("SB0") + " " + Caption("SB1"); }
+  void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
+  Phase PhaseNow() {
+    return PhaseOf(window.State(), window.T1().Enabled(), window.T2().Enabled()).value_or(Phase::Idle);
+  }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+  }
+  void Keys(const std::vector<Qt::Key>& keys) {
+    for (Qt::Key k : keys) Key(k);
+  }
+  void Focus(const char* field) {
+    View(field)->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(View(field)->hasFocus());
+  }
+  // Walks the focused field's keyboard cell to (col, row), then Space.
+  void PressCellWithKeys(int col, int row) {
+    Keys({Qt::Key_Home, Qt::Key_PageUp});
+    for (int c = 1; c < col; ++c) Key(Qt::Key_Right);
+    for (int r = 1; r < row; ++r) Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+  }
+  // The pointer through the window, as the system moves it.
+  void MouseMove(const char* field, QPoint pos) {
+    QTest::mouseMove(window.windowHandle(), View(field)->mapTo(&window, pos));
+  }
+  // The field as it is on screen.
+  QImage Shown(const char* field) {
+    QApplication::processEvents();
+    return View(field)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // The field's own picture, which the game draws.
+  QImage Picture(const char* field) {
+    render::Field& f = std::string(field) == "IPole1" ? window.IPole1() : window.IPole2();
+    return QImage(reinterpret_cast<const uchar*>(f.Data()), render::kFieldSize, render::kFieldSize,
+                  render::Field::BytesPerLine(), QImage::Format_RGB32)
+        .copy();
+  }
+
+  TTTarvol window;
+};
+
+TEST_F(Keyboard, TabAndShiftTabGoBetweenTheTwoFieldsAndFocusAloneTellsTheGameNothing) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(View("IPole2")->hasFocus());
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(View("IPole1")->hasFocus());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(View("IPole2")->hasFocus());
+  EXPECT_EQ(Status(), " ");
+  EXPECT_FALSE(window.State().CursorValid);
+  EXPECT_EQ(Phase::PlacingFleet, PhaseNow());
+}
+
+struct KeyWalk {
+  const char* name;
+  const char* field;
+  std::vector<Qt::Key> keys;
+  KeyCell cell;        // the field's keyboard cell afterwards
+  const char* status;  // the status bar's first two panels
+};
+
+void PrintTo(const KeyWalk& walk, std::ostream* os) { *os << walk.name; }
+
+class KeyWalks : public Keyboard, public ::testing::WithParamInterface<KeyWalk> {};
+
+// Each key is the mouse move onto the cell it leads to: the status bar shows
+// that cell, on either field.
+TEST_P(KeyWalks, MoveTheCellAndTrackItAsTheMouseWould) {
+  const KeyWalk& w = GetParam();
+  Trigger("NNew");
+  Focus(w.field);
+  Keys(w.keys);
+  EXPECT_EQ(View(w.field)->KeyboardCell(), w.cell);
+  EXPECT_EQ(Status(), w.status);
+  EXPECT_EQ(window.State().CursorCol, w.cell.col);
+  EXPECT_EQ(window.State().CursorRow, w.cell.row);
+  EXPECT_TRUE(window.State().CursorValid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWalks,
+    ::testing::Values(
+        KeyWalk{"RightRightDown", "IPole1", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, {3, 2}, "X=3 Y=2"},
+        KeyWalk{"LeftAndUpStayAtTheCorner", "IPole1", {Qt::Key_Left, Qt::Key_Up}, {1, 1}, "X=1 Y=1"},
+        KeyWalk{"EndThenPageDown", "IPole2", {Qt::Key_End, Qt::Key_PageDown}, {10, 10}, "X=10 Y=10"},
+        KeyWalk{"PastTheFarEdgesStays", "IPole2", {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down},
+                {10, 10}, "X=10 Y=10"},
+        KeyWalk{"HomeAndPageUpGoBack", "IPole1",
+                {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp}, {1, 1},
+                "X=1 Y=1"},
+        KeyWalk{"SpaceAloneIsAMoveOntoTheCellToo", "IPole2", {Qt::Key_Down, Qt::Key_Space}, {1, 2}, "X=1 Y=2"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Keyboard, EachFieldKeepsItsOwnCell) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Right});
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Status(), "X=1 Y=2");
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Status(), "X=4 Y=1");
+  EXPECT_EQ(View("IPole2")->KeyboardCell(), (KeyCell{1, 2}));
+}
+
+struct PressKey {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+
+class PressKeys : public Keyboard, public ::testing::WithParamInterface<PressKey> {};
+
+// Space, Return and the keypad's Enter click the cell; a click next to a
+// ship is refused as the mouse's is.
+TEST_P(PressKeys, PlaceAShipOnTheKeyboardCellAndAreRefusedNextToOne) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Down});
+  Key(GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(window.State().PlacedCount, 1);
+  EXPECT_EQ(window.State().PeopleBoard[2][2], Ship);
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Залишилося 9 кораблів"));
+  Key(Qt::Key_Right);
+  Key(GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(window.State().PlacedCount, 1) << "a ship next to a ship";
+  EXPECT_EQ(Status(), "X=3 Y=2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PressKeys,
+                         ::testing::Values(PressKey{"Space", Qt::Key_Space, Qt::NoModifier},
+                                           PressKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           PressKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Space is the move onto the keyboard's cell and then the click, also when
+// the mouse moved elsewhere in between.
+TEST_F(Keyboard, SpaceClicksTheKeyboardCellNotTheCellUnderTheMouse) {
+  Trigger("NNew");
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Right});
+  MouseMove("IPole1", {88, 88});
+  ASSERT_EQ(Status(), "X=6 Y=6");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Status(), "X=3 Y=1");
+  EXPECT_EQ(window.State().PeopleBoard[3][1], Ship);
+  EXPECT_EQ(window.State().PeopleBoard[6][6], Water);
+}
+
+TEST_F(Keyboard, KeysWithCtrlOrAltAndKeysBeforeGameNewChangeNothing) {
+  Focus("IPole1");
+  Keys({Qt::Key_Right, Qt::Key_Space});
+  EXPECT_EQ(Status(), " ") << "the game is idle, as for the mouse";
+  EXPECT_EQ(Caption("Info"), "");
+  Trigger("NNew");
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(Status(), " ");
+  EXPECT_EQ(window.State().PlacedCount, 0);
+}
+
+// A whole exchange from the keyboard: ten ships on the person's field, then
+// Tab to the computer's and a shot at the keyboard's cell.
+TEST_F(Keyboard, PlacesTheFleetAndFiresWithKeysOnly) {
+  Trigger("NNew");
+  Focus("IPole1");
+  for (int i = 0; i < 10; ++i) PressCellWithKeys(1 + i % 5 * 2, 1 + i / 5 * 2);
+  EXPECT_EQ(window.State().PlacedCount, 10);
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Ви стріляєте першим!"));
+  ASSERT_EQ(PhaseNow(), Phase::Aiming);
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(View("IPole2")->hasFocus());
+  Keys({Qt::Key_End, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Space});
+  EXPECT_EQ(PhaseNow(), Phase::PlayerShell);
+  EXPECT_EQ(window.State().CursorCol, 9);
+  EXPECT_EQ(window.State().CursorRow, 10);
+  window.T2().SetEnabled(false);
+}
+
+// The frame is drawn over the picture, never into it, and only while the
+// field has focus and its last input was a key.
+TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
+  Trigger("NNew");
+  Focus("IPole1");
+  MouseMove("IPole1", {40, 40});
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "mouse only: every pixel is the picture's";
+
+  Keys({Qt::Key_Right, Qt::Key_Down});  // cell (2, 2): interior 17..31
+  const QImage framed = Shown("IPole1");
+  const QImage picture = Picture("IPole1");
+  EXPECT_EQ(View("IPole1")->ShowsKeyFrame(), true);
+  // Only the three rings around the cell differ: black at 15, yellow on the
+  // grid line 16, black at 17 (and 33, 32, 31 on the far sides).
+  const QRect outer(15, 15, 19, 19);
+  for (int y = 0; y < render::kFieldSize; ++y) {
+    for (int x = 0; x < render::kFieldSize; ++x) {
+      const int ring = std::min({x - outer.left(), outer.right() - x, y - outer.top(), outer.bottom() - y});
+      const bool onFrame = outer.contains(x, y) && ring < 3;
+      if (!onFrame) {
+        ASSERT_EQ(framed.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+      } else {
+        ASSERT_EQ(QColor(framed.pixel(x, y)), ring == 1 ? QColor(255, 255, 0) : QColor(0, 0, 0)) << x << "," << y;
+      }
+    }
+  }
+
+  MouseMove("IPole1", {41, 40});
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "a mouse move hides it";
+
+  Key(Qt::Key_Left);
+  EXPECT_NE(Shown("IPole1"), Picture("IPole1"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "the field lost focus";
+  EXPECT_EQ(Shown("IPole2"), Picture("IPole2")) << "focus alone shows no frame";
+  Key(Qt::Key_Tab);
+  EXPECT_NE(Shown("IPole1"), Picture("IPole1")) << "back with focus, the last input was a key";
+}
+
+// The same ships placed with the mouse in one window and with keys in
+// another: the two windows differ in the keyboard's frame and nowhere else.
+TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheFrame) {
+  TTTarvol byMouse;
+  byMouse.show();
+  byMouse.findChild<QAction*>("NNew")->trigger();
+  const QPoint ships[] = {{1, 1}, {4, 2}, {2, 5}};
+  for (QPoint cell : ships) {
+    const QPoint at =
+        byMouse.findChild<QWidget*>("IPole1")->mapTo(&byMouse, QPoint((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8));
+    QTest::mouseMove(byMouse.windowHandle(), at);
+    QTest::mouseClick(byMouse.windowHandle(), Qt::LeftButton, {}, at);
+  }
+  ASSERT_EQ(byMouse.State().PlacedCount, 3);
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Trigger("NNew");
+  Focus("IPole1");
+  for (QPoint cell : ships) PressCellWithKeys(cell.x(), cell.y());
+  QApplication::processEvents();
+
+  const QImage mouse = byMouse.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage keys = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(mouse.size(), keys.size());
+  // The frame around the last cell, (2, 5), in the window's pixels.
+  const QRect frame(View("IPole1")->mapTo(&window, QPoint(15, 63)), QSize(19, 19));
+  int differing = 0;
+  for (int y = 0; y < keys.height(); ++y) {
+    for (int x = 0; x < keys.width(); ++x) {
+      if (keys.pixel(x, y) == mouse.pixel(x, y)) continue;
+      ++differing;
+      ASSERT_TRUE(frame.contains(x, y)) << "differs at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(differing, 0) << "no frame drawn";
+}
+
+TEST_F(Keyboard, F10OpensTheGameMenu) {
+  Focus("IPole1");
+  Key(Qt::Key_F10);
+  QApplication::processEvents();
+  QMenu* game = window.findChild<QMenu*>("NGame");
+  EXPECT_EQ(QApplication::activePopupWidget(), game);
+  // Its items from the keyboard: Down to New, Enter starts a game.
+  QTest::keyClick(game, Qt::Key_Down);
+  QTest::keyClick(game, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
+}
+
+TEST_F(Keyboard, AltAloneActivatesTheMenuBar) {
+  Focus("IPole1");
+  QTest::sendKeyEvent(QTest::Press, window.windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Release, window.windowHandle(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(window.menuBar()->activeAction(), window.menuBar()->actions().first());
+  // Down opens Game on its first item; Enter starts a game.
+  Key(Qt::Key_Down);
+  QApplication::processEvents();
+  QMenu* game = window.findChild<QMenu*>("NGame");
+  ASSERT_EQ(QApplication::activePopupWidget(), game);
+  QTest::keyClick(game, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Caption("Info"), QString::fromUtf8("Розставте флот з 10 кораблів"));
+}
+
+}  // namespace
+}  // namespace tarvol

@@ -1,0 +1,140 @@
+"""A private desktop for reading a program through AT-SPI.
+
+Its own Xvfb, its own D-Bus session bus and, on it, at-spi2-core's bus
+launcher with the accessibility bus and the registry that it starts: the same
+stack a screen reader talks to, shared with nothing else on the machine.
+Everything is started in a process group of its own and ended with it.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+_LAUNCHER_PLACES = (
+    "/usr/libexec/at-spi-bus-launcher",
+    "/usr/lib/at-spi2-core/at-spi-bus-launcher",
+)
+
+
+def bus_launcher():
+    for place in _LAUNCHER_PLACES:
+        if os.access(place, os.X_OK):
+            return place
+    return None
+
+
+_PR_SET_PDEATHSIG = 1
+
+
+def _end_with_parent():
+    # If the test dies without cleaning up (a fatal error in the AT-SPI
+    # library aborts it), what it started ends too.
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class Session:
+    def __init__(self, width=1024, height=768):
+        self._processes = []
+        self._dir = tempfile.mkdtemp(prefix="tarvol-atspi-")
+        try:
+            self.display = self._start_xvfb(width, height)
+            self.bus = self._start_session_bus()
+            self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus,
+                            XDG_RUNTIME_DIR=self._dir)
+            # Whatever the desktop outside had must not leak in.
+            self.env.pop("AT_SPI_BUS_ADDRESS", None)
+            self._start_accessibility_bus()
+            # This process reads the tree through the same buses.
+            os.environ.update(DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus)
+            os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        except BaseException:
+            self.close()
+            raise
+
+    def spawn(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env if env is not None else self.env, start_new_session=True,
+                                   preexec_fn=_end_with_parent, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self._processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+            # What a process of ours left behind in its group (the
+            # accessibility bus, the registry it activated) goes with it.
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self._processes.clear()
+        shutil.rmtree(self._dir, ignore_errors=True)
+
+    def _start_xvfb(self, width, height):
+        # Xvfb picks a free display itself and names it on the pipe: no race
+        # with other servers started at the same time.
+        read_end, write_end = os.pipe()
+        try:
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten",
+                        "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            write_end = -1
+            with os.fdopen(read_end, "r") as pipe:
+                read_end = -1
+                number = pipe.readline().strip()
+        finally:
+            for fd in (read_end, write_end):
+                if fd >= 0:
+                    os.close(fd)
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number
+
+    def _start_session_bus(self):
+        process = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                              f"--address=unix:dir={self._dir}", "--print-address=1"], env=os.environ,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = process.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        return address
+
+    def _start_accessibility_bus(self):
+        launcher = bus_launcher()
+        if launcher is None:
+            raise RuntimeError("at-spi-bus-launcher is not installed (package at-spi2-core)")
+        self.spawn([launcher, "--launch-immediately", "--a11y=1"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self._accessibility_bus_address():
+                return
+            time.sleep(0.05)
+        raise RuntimeError("the accessibility bus did not come up")
+
+    def _accessibility_bus_address(self):
+        # Asked only once the launcher owns its name: asking earlier would
+        # have the session bus start another launcher of its own.
+        owned = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
+        if "true" not in owned.stdout:
+            return ""
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
+        return reply.stdout.strip() if reply.returncode == 0 else ""

@@ -1,0 +1,47 @@
+// Prints how Windows itself sees a top-level window of another program: the
+// frame and title-bar bits of its style (GetWindowLongPtr(GWL_STYLE)) and
+// its DPI awareness, as one line of names:
+//   window_style.exe TITLE   ->  WS_CAPTION WS_SYSMENU WS_MINIMIZEBOX dpi=PerMonitorV2
+// Ends with status 1 when no window has that title. A Windows program, run
+// under Wine in the prefix of the program it looks at by the tests in
+// tests/e2e/wine_test.cpp.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_style TITLE\n");
+    return 2;
+  }
+  HWND window = FindWindowA(nullptr, argv[1]);
+  if (window == nullptr) {
+    std::fprintf(stderr, "no window titled \"%s\"\n", argv[1]);
+    return 1;
+  }
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  struct Bit {
+    DWORD mask;
+    const char* name;
+  };
+  std::string names;
+  for (const Bit& bit : {Bit{WS_CAPTION, "WS_CAPTION"}, Bit{WS_DLGFRAME, "WS_DLGFRAME"}, Bit{WS_BORDER, "WS_BORDER"},
+                         Bit{WS_THICKFRAME, "WS_THICKFRAME"}, Bit{WS_SYSMENU, "WS_SYSMENU"},
+                         Bit{WS_MINIMIZEBOX, "WS_MINIMIZEBOX"}, Bit{WS_MAXIMIZEBOX, "WS_MAXIMIZEBOX"}}) {
+    if ((style & bit.mask) == bit.mask) names += std::string(bit.name) + " ";
+  }
+  const DPI_AWARENESS_CONTEXT dpi = GetWindowDpiAwarenessContext(window);
+  const char* awareness = "other";
+  if (AreDpiAwarenessContextsEqual(dpi, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+    awareness = "PerMonitorV2";
+  } else if (AreDpiAwarenessContextsEqual(dpi, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
+    awareness = "PerMonitor";
+  } else if (AreDpiAwarenessContextsEqual(dpi, DPI_AWARENESS_CONTEXT_SYSTEM_AWARE)) {
+    awareness = "System";
+  } else if (AreDpiAwarenessContextsEqual(dpi, DPI_AWARENESS_CONTEXT_UNAWARE)) {
+    awareness = "Unaware";
+  }
+  std::printf("%sdpi=%s\n", names.c_str(), awareness);
+  return 0;
+}
