@@ -12,12 +12,14 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 1800
 PLAY_SECONDS ?= 60
 RUNS ?= 15
+# The package builds at most two jobs at once, as Debian's own builders do.
+PACKAGE_JOBS ?= 2
 WINDOWS_BUILD ?= build-windows
 # Qt 6 built for 64-bit Windows with MinGW-w64 (see README, "Windows"); the
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 
-.PHONY: all deps build run test test-asan test-windows windows package package-check fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan test-windows windows package package-check reproducible-check fuzz bench figures soak clean
 
 all: build
 
@@ -44,20 +46,28 @@ RETRY ?= --repeat until-pass:2
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
-	@$(MAKE) --no-print-directory package-check
+	@$(MAKE) --no-print-directory package-check reproducible-check
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-asan
 
-# The Debian package of what `cmake --install` installs: $(BUILD)/tarvol_*.deb.
-package: build
-	rm -f $(BUILD)/tarvol_*.deb
-	cd $(BUILD) && cpack -G DEB > /dev/null
-	@ls $(BUILD)/tarvol_*.deb
+# The Debian package, built by dpkg-buildpackage from debian/ as Debian builds
+# it: $(BUILD)/tarvol_*.deb and $(BUILD)/tarvol-dbgsym_*.deb, from a copy of
+# the tracked files in $(BUILD)/deb. It installs only the package's
+# Build-Depends.
+package:
+	@scripts/install-build-deps.sh
+	JOBS=$(PACKAGE_JOBS) scripts/build-package.sh $(BUILD)
 
 # The package checked by lintian and the distribution's validators, then
-# unpacked and started through its desktop entry in a private Xvfb.
-package-check: package
+# unpacked and started through its desktop entry and by its autopkgtest in a
+# private Xvfb.
+package-check: build package
 	scripts/check-package.sh $(BUILD)
+
+# The package built a second time from another copy in another folder, under
+# another umask, time zone and locale, and compared with the first bit for bit.
+reproducible-check: package
+	JOBS=$(PACKAGE_JOBS) scripts/reproducible-check.sh $(BUILD)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,

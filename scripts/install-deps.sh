@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  qt6-base-dev libgl-dev libx11-dev libxdamage-dev libxtst-dev libjpeg62-turbo-dev
+  qt6-base-dev libgl-dev libx11-dev libxdamage-dev libxtst-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils openbox
@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
   g++-mingw-w64-x86-64-posix googletest wine wine64
   scdoc lintian man-db
+  xauth python3-xlib
   weston qt6-wayland
   sway swaybg mutter dbus libwayland-dev
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi

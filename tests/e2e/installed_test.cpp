@@ -4,11 +4,14 @@
 // TARVOL_INSTALLED_ROOT (scripts/check-package.sh sets it).
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "tests/e2e/x_session.h"
 
@@ -17,22 +20,37 @@ namespace {
 
 const char* const kDesktopEntry = "/usr/share/applications/io.github.tarvol.tarvol.desktop";
 
-// The words of the entry's Exec line, field codes (%f, %U, ...) left out.
-std::vector<std::string> ExecLine(const std::string& entryPath) {
+// The value of a key of the entry's main group; empty when it has none.
+std::string EntryValue(const std::string& entryPath, const std::string& key) {
   std::ifstream entry(entryPath);
   std::string line;
   bool inMainGroup = false;
   while (std::getline(entry, line)) {
     if (line.rfind('[', 0) == 0) inMainGroup = line == "[Desktop Entry]";
-    if (!inMainGroup || line.rfind("Exec=", 0) != 0) continue;
-    std::istringstream words(line.substr(5));
-    std::vector<std::string> argv;
-    for (std::string word; words >> word;) {
-      if (word.size() != 2 || word[0] != '%') argv.push_back(word);
-    }
-    return argv;
+    if (inMainGroup && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
   }
   return {};
+}
+
+// The words of the entry's Exec line, field codes (%f, %U, ...) left out.
+std::vector<std::string> ExecLine(const std::string& entryPath) {
+  std::istringstream words(EntryValue(entryPath, "Exec"));
+  std::vector<std::string> argv;
+  for (std::string word; words >> word;) {
+    if (word.size() != 2 || word[0] != '%') argv.push_back(word);
+  }
+  return argv;
+}
+
+// The two names of a window's WM_CLASS: instance and class.
+std::pair<std::string, std::string> ClassOf(Display* display, Window window) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return {};
+  std::pair<std::string, std::string> names{hint.res_name != nullptr ? hint.res_name : "",
+                                            hint.res_class != nullptr ? hint.res_class : ""};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
 }
 
 // What a desktop runs for a bare command name: the first match on PATH.
@@ -65,6 +83,13 @@ TEST(InstalledProgram, StartsFromItsDesktopEntryAndClosesWithStatusZero) {
   std::optional<Window> window;
   ASSERT_TRUE(WaitFor([&] { return (window = server.FindWindow("Tarvol v.1.0")).has_value(); }))
       << "no window titled \"Tarvol v.1.0\"";
+  // A taskbar matches the window to its launcher by StartupWMClass, which
+  // desktops compare with either name of the window's class.
+  const std::string startupClass = EntryValue(std::string(root) + kDesktopEntry, "StartupWMClass");
+  const auto [instance, windowClass] = ClassOf(server.Connection(), *window);
+  EXPECT_TRUE(!startupClass.empty() && (startupClass == instance || startupClass == windowClass))
+      << "StartupWMClass \"" << startupClass << "\", the window's class \"" << instance << "\", \"" << windowClass
+      << "\"";
   server.AskToClose(*window);
   EXPECT_EQ(tarvol.WaitForExit(), 0);
 }
