@@ -320,8 +320,15 @@ TEST_P(Wayland, GameExitEndsWithStatusOne) {
     }
     return std::nullopt;
   };
+  // Read until two shots agree: a drop-down still being drawn ends too high.
   std::optional<int> menuBottom;
-  ASSERT_TRUE(WaitFor([&] { return (menuBottom = bottom()).has_value(); })) << "Game did not open";
+  std::optional<int> previous;
+  ASSERT_TRUE(WaitFor([&] {
+    menuBottom = bottom();
+    const bool settled = menuBottom.has_value() && menuBottom == previous;
+    previous = menuBottom;
+    return settled;
+  })) << "Game did not open";
   ClickAt(client.x + 20, *menuBottom - 10);
   EXPECT_EQ(tarvol->WaitForExit(), 1);
 }
