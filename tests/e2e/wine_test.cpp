@@ -131,6 +131,27 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A Wine prefix of a suite's own in a temporary folder, made with the suite's
+// display; an empty answer when it could not be made, with why in `fault`.
+std::string MakeWinePrefix(const XServer& server, std::string& fault) {
+  char folder[] = "/tmp/tarvol-wine-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    fault = "cannot make a folder for Wine's prefix";
+    return {};
+  }
+  const std::string prefix = std::string(folder) + "/prefix";
+  Process create({"bash", Env("TARVOL_WINE"), "create", prefix}, {"DISPLAY=" + server.Name()}, -1, true);
+  if (create.WaitForExit(300s) != 0) fault = "Wine could not make its prefix in " + prefix;
+  return prefix;
+}
+
+void RemoveWinePrefix(const std::string& prefix) {
+  if (prefix.empty()) return;
+  Process remove({"bash", Env("TARVOL_WINE"), "remove", prefix}, {}, -1, true);
+  remove.WaitForExit(60s);
+  rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
+}
+
 class WineProgram : public MainWindowTest {
  protected:
   static void SetUpTestSuite() {
@@ -141,21 +162,10 @@ class WineProgram : public MainWindowTest {
       serverFault = e.what();
       return;
     }
-    char folder[] = "/tmp/tarvol-wine-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-      serverFault = "cannot make a folder for Wine's prefix";
-      return;
-    }
-    prefix = std::string(folder) + "/prefix";
-    Process create({"bash", Env("TARVOL_WINE"), "create", prefix}, {"DISPLAY=" + server->Name()}, -1, true);
-    if (create.WaitForExit(300s) != 0) serverFault = "Wine could not make its prefix in " + prefix;
+    prefix = MakeWinePrefix(*server, serverFault);
   }
   static void TearDownTestSuite() {
-    if (!prefix.empty()) {
-      Process remove({"bash", Env("TARVOL_WINE"), "remove", prefix}, {}, -1, true);
-      remove.WaitForExit(60s);
-      rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
-    }
+    RemoveWinePrefix(prefix);
     server.reset();
   }
 
@@ -298,21 +308,10 @@ class WineUnderOpenbox : public ::testing::Test {
       fault = e.what();
       return;
     }
-    char folder[] = "/tmp/tarvol-wine-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-      fault = "cannot make a folder for Wine's prefix";
-      return;
-    }
-    prefix = std::string(folder) + "/prefix";
-    Process create({"bash", Env("TARVOL_WINE"), "create", prefix}, {"DISPLAY=" + server->Name()}, -1, true);
-    if (create.WaitForExit(300s) != 0) fault = "Wine could not make its prefix in " + prefix;
+    prefix = MakeWinePrefix(*server, fault);
   }
   static void TearDownTestSuite() {
-    if (!prefix.empty()) {
-      Process remove({"bash", Env("TARVOL_WINE"), "remove", prefix}, {}, -1, true);
-      remove.WaitForExit(60s);
-      rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
-    }
+    RemoveWinePrefix(prefix);
     wm.reset();
     server.reset();
   }
@@ -344,7 +343,9 @@ class WineUnderOpenbox : public ::testing::Test {
     std::vector<std::string> actions;
     WaitFor([&] { return !(actions = server->AtomNames(window, "_NET_WM_ALLOWED_ACTIONS")).empty(); });
     EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
-    if (minimise) EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
+    if (minimise) {
+      EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
+    }
     for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                                 "_NET_WM_ACTION_RESIZE"}) {
       EXPECT_FALSE(Contains(actions, refused)) << refused;
