@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package as Debian builds it: dpkg-buildpackage, binary
-# only and unsigned, in a source tree of its own laid out under WORK_DIR (by
-# default OUT_DIR/deb), and copies tarvol_*.deb and tarvol-dbgsym_*.deb to
-# OUT_DIR. dpkg-buildpackage writes beside the source tree it builds, so
-# nothing lands outside OUT_DIR and WORK_DIR.
+# Builds the Debian package as Debian builds it: dpkg-buildpackage, source
+# and binaries, unsigned, in a source tree of its own laid out under WORK_DIR
+# (by default OUT_DIR/deb), and copies the whole upload to OUT_DIR: the
+# source package (tarvol_*.dsc and its tarball), tarvol_*.deb,
+# tarvol-dbgsym_*.deb, the .buildinfo and the .changes that lists them all.
+# dpkg-buildpackage writes beside the source tree it builds, so nothing lands
+# outside OUT_DIR and WORK_DIR.
 #
 # The source tree holds the tracked files as they are in the working tree,
 # with the modes a clone made under the current umask gives them.
@@ -30,8 +32,12 @@ src=$work/tarvol-$version
 cd "$src"
 env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
   DEB_BUILD_OPTIONS="parallel=${JOBS:-2}${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
-  dpkg-buildpackage -b -us -uc
+  dpkg-buildpackage -us -uc
 
-rm -f "$out"/tarvol_*.deb "$out"/tarvol-dbgsym_*.deb
-cp "$work"/tarvol_*.deb "$work"/tarvol-dbgsym_*.deb "$out"/
-ls "$out"/tarvol_*.deb "$out"/tarvol-dbgsym_*.deb
+cd "$work"
+upload=(tarvol_"$version".dsc tarvol_"$version".tar.* tarvol_*.deb tarvol-dbgsym_*.deb
+        tarvol_"$version"_*.buildinfo tarvol_"$version"_*.changes)
+rm -f "$out"/tarvol_*.dsc "$out"/tarvol_*.tar.* "$out"/tarvol_*.deb "$out"/tarvol-dbgsym_*.deb \
+      "$out"/tarvol_*.buildinfo "$out"/tarvol_*.changes
+cp "${upload[@]}" "$out"/
+(cd "$out" && ls "${upload[@]}")

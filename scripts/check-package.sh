@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Debian package in BUILD_DIR as Debian would and as a player
-# would meet it: lintian with no error or warning and no info tag that is not
-# explained below, the files where Debian's policy for games puts them, the
+# would meet it: lintian --pedantic on the whole upload (the .changes with the
+# source package, the binaries and the .buildinfo) with no error or warning
+# and no info or pedantic tag that is not explained below, the files where Debian's policy for games puts them, the
 # icons, the manual page, the desktop and AppStream data, one licence in the
 # copyright file, the AppStream data and the About window, the debug symbols
 # of the -dbgsym package, and then the unpacked program started through its
-# desktop entry and by the package's autopkgtest, each in a private Xvfb.
+# desktop entry and by the package's autopkgtests, each in a private Xvfb
+# (the second under weston, as a Wayland client).
 #   usage: scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
@@ -17,16 +19,31 @@ dbgsyms=("$build"/tarvol-dbgsym_*.deb)
 dbgsym=${dbgsyms[0]}
 fail() { echo "package check: $*"; exit 1; }
 
-# The info tags lintian may report, each with why it stays; any other fails.
-# None today: add a tag here only with the reason it cannot be mended, as
+changes_files=("$build"/tarvol_*.changes)
+[[ ${#changes_files[@]} -eq 1 && -f ${changes_files[0]} ]] ||
+  { echo "expected one .changes in $build, found: ${changes_files[*]}"; exit 1; }
+changes=${changes_files[0]}
+# The whole upload that the .changes lists: the source package, both
+# binaries and the .buildinfo.
+for listed in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $5 }' "$changes"); do
+  [[ -f $build/$listed ]] || fail "$(basename "$changes") lists $listed, which is not in $build"
+done
+for kind in '\.dsc' '\.tar\.' '_[^_]*\.buildinfo' '-dbgsym_.*\.deb' '^tarvol_.*\.deb'; do
+  awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $5 }' "$changes" | grep -q -- "$kind" ||
+    fail "$(basename "$changes") lists no file matching $kind"
+done
+
+# The info and pedantic tags lintian may report, each with why it stays; any
+# other fails, as does any warning or error. None today: add a tag here only
+# with the reason it cannot be mended, as
 #   [tag-name]="why it stays"
 declare -A explained=()
-echo "lintian $(basename "$deb") $(basename "$dbgsym")"
-tags=$(lintian --fail-on error,warning --display-info "$deb" "$dbgsym" 2> >(grep -v 'running with root privileges' >&2)) ||
-  fail "lintian: $tags"
+echo "lintian --pedantic $(basename "$changes")"
+tags=$(lintian --fail-on error,warning --display-info --pedantic "$changes" \
+         2> >(grep -v 'running with root privileges' >&2)) || fail "lintian: $tags"
 while read -r severity _ tag _; do
-  if [[ $severity == I: && -z ${explained[$tag]+set} ]]; then
-    fail "lintian reports the info tag $tag, which nothing explains"
+  if [[ ($severity == I: || $severity == P:) && -z ${explained[$tag]+set} ]]; then
+    fail "lintian reports the ${severity%:} tag $tag, which nothing explains"
   fi
 done <<< "$tags"
 
@@ -72,9 +89,12 @@ for dep in libqt6widgets6 fonts-liberation2 fonts-urw-base35 fonts-comic-neue; d
   [[ $(field Depends) == *"$dep"* ]] || fail "does not depend on $dep"
 done
 
-# The manual page renders cleanly at the width of a terminal.
-warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/tarvol.6.gz" 2>&1 > /dev/null)
-[[ -z $warnings ]] || fail "man reports: $warnings"
+# The manual page renders cleanly at the width of a terminal, in the C
+# locale (ASCII) as in UTF-8.
+for locale in C C.UTF-8; do
+  warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/tarvol.6.gz" 2>&1 > /dev/null)
+  [[ -z $warnings ]] || fail "man reports in the locale $locale: $warnings"
+done
 
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstream=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml") ||
@@ -87,20 +107,40 @@ launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:
 binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 [[ -n $binary && -x $root/usr/games/$binary ]] || fail "provided binary '$binary' is not in /usr/games"
 
-# One licence everywhere: the copyright file's, the AppStream data's, and the
-# notice the About window shows, which the copyright file quotes.
-licence=$(sed -n 's/^License: //p' "$root/usr/share/doc/tarvol/copyright" | sort -u)
+# One licence everywhere: the copyright file's for all files, the AppStream
+# data's, the LICENSE file's and the notice the About window shows, which the
+# copyright file and LICENSE quote. The AppStream data itself is CC0-1.0,
+# which the copyright file says in a stanza of its own; no stanza repeats
+# another's files.
+copyright=$root/usr/share/doc/tarvol/copyright
+licence_of() { awk -v files="$1" 'BEGIN { RS = "" } $1 == "Files:" && $2 == files {
+                 for (i = 1; i < NF; i++) if ($i == "License:") print $(i + 1) }' "$copyright"; }
+licence=$(licence_of '*')
 [[ $licence == LicenseRef-* ]] || fail "the copyright file's licence is '$licence'"
-grep -q "<project_license>$licence</project_license>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
-  fail "the AppStream licence is not $licence"
+grep -q "<project_license>$licence</project_license>" "$metainfo" || fail "the AppStream licence is not $licence"
+metadata_licence=$(sed -n 's:.*<metadata_license>\(.*\)</metadata_license>.*:\1:p' "$metainfo")
+[[ $(licence_of "assets/$id.metainfo.xml") == "$metadata_licence" ]] ||
+  fail "the copyright file does not give assets/$id.metainfo.xml its licence $metadata_licence"
+grep -q "^License: $metadata_licence\$" "$copyright" || fail "the copyright file has no text for $metadata_licence"
+repeated=$(sed -n 's/^Files: //p' "$copyright" | sort | uniq -d)
+[[ -z $repeated ]] || fail "the copyright file names these files twice: $repeated"
 squeeze() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
 notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | squeeze)
 [[ -n $notice ]] || fail "cannot read the About window's notice"
 grep -o '"[^"]*"' <<< "$(sed -n '/^License:/,$p' "$root/usr/share/doc/tarvol/copyright" | sed 's/^ //' | squeeze)" |
   tr -d '"' | grep -qxF "$notice" || fail "the copyright file does not quote the About window's notice: $notice"
+grep -o '"[^"]*"' <<< "$(squeeze < "$(dirname "$0")/../LICENSE")" | tr -d '"' | grep -qxF "$notice" ||
+  fail "LICENSE does not quote the About window's notice: $notice"
+grep -q "$metadata_licence" "$(dirname "$0")/../LICENSE" || fail "LICENSE does not name the AppStream data's $metadata_licence"
 
 TARVOL_INSTALLED_ROOT=$root "$build/tests/e2e/installed_tests" --gtest_brief=1
-echo "autopkgtest starts-and-closes, on the unpacked package"
-TARVOL_ROOT=$root "$(dirname "$0")/../debian/tests/starts-and-closes" || fail "the autopkgtest starts-and-closes failed"
+# Each autopkgtest as autopkgtest runs it without allow-stderr: a line on
+# stderr fails it.
+for test in $(sed -n 's/^Tests: //p' "$(dirname "$0")/../debian/tests/control"); do
+  echo "autopkgtest $test, on the unpacked package"
+  { errors=$(TARVOL_ROOT=$root "$(dirname "$0")/../debian/tests/$test" 2>&1 >&3); } 3>&1 ||
+    fail "the autopkgtest $test failed: $errors"
+  [[ -z $errors ]] || fail "the autopkgtest $test wrote to stderr: $errors"
+done
 echo "package check: $(basename "$deb") passed"
