@@ -19,7 +19,7 @@ WINDOWS_BUILD ?= build-windows
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 
-.PHONY: all deps build run test test-asan test-windows windows package package-check reproducible-check fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan test-windows windows package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
 
 all: build
 
@@ -46,7 +46,7 @@ RETRY ?= --repeat until-pass:2
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
-	@$(MAKE) --no-print-directory package-check reproducible-check
+	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-asan
 
@@ -63,6 +63,19 @@ package:
 # private Xvfb.
 package-check: build package
 	scripts/check-package.sh $(BUILD)
+
+# The source package built in a clean bookworm chroot made by debootstrap
+# (kept in $(BUILD)/chroot), with only its Build-Depends and the network off,
+# then again with the nocheck profile; the result installed and purged by
+# piuparts and tested by its autopkgtests, each in a fresh chroot.
+chroot-check: package
+	scripts/chroot-check.sh $(BUILD)
+
+# The game's pictures in docs/screenshots (README, AppStream data), taken
+# from the real program in a private Xvfb under a stopped clock. A test in
+# `make test` fails when they no longer match what the program draws.
+screenshots: build
+	scripts/with-xvfb.sh scripts/screenshots.py $(BUILD)/app/tarvol docs/screenshots
 
 # The package built a second time from another copy in another folder, under
 # another umask, time zone and locale, and compared with the first bit for bit.

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The source package in BUILD_DIR (make package) as a Debian builder and a
+# Debian reviewer meet it, each step in a clean Debian bookworm chroot:
+#   1. built by pbuilder with nothing installed but the build-essential set
+#      and its Build-Depends, the network off, as an unprivileged user, its
+#      tests run, two jobs at a time;
+#   2. built again with the nocheck profile, which must need no GoogleTest
+#      and give the same program bit for bit;
+#   3. installed, removed and purged by piuparts;
+#   4. its autopkgtests run by autopkgtest against the .deb from step 1.
+# The chroot is made by debootstrap from the Debian archive this machine's apt
+# is configured with, and kept in BUILD_DIR/chroot with the packages it
+# downloads, so that one run (make test) makes it once and the steps share
+# the downloads; `make clean` removes it. Needs root (through sudo when not).
+#   usage: scripts/chroot-check.sh BUILD_DIR
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+dir=$build/chroot
+base=$dir/bookworm.tgz
+cache=$dir/aptcache
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+fail() { echo "chroot check: $*"; exit 1; }
+
+dscs=("$build"/tarvol_*.dsc)
+[[ ${#dscs[@]} -eq 1 && -f ${dscs[0]} ]] || fail "expected one source package in $build, found: ${dscs[*]}"
+dsc=${dscs[0]}
+
+step_started=$SECONDS
+step() { echo "chroot check: $*"; step_started=$SECONDS; }
+took() { echo "chroot check: done in $((SECONDS - step_started)) s"; }
+
+# bookworm first, then its updates and security suites, as this machine has them.
+mapfile -t archive < <("$top/scripts/debian-archive.sh")
+mirror=${archive[0]%% *}
+othermirror=
+for entry in "${archive[@]:1}"; do
+  othermirror+="${othermirror:+|}deb ${entry% *} ${entry#* } main"
+done
+
+mkdir -p "$cache"
+if [[ ! -f $base ]]; then
+  step "making a bookworm chroot with debootstrap from $mirror${othermirror:+ (with $othermirror)}"
+  rm -f "$base.new"
+  "${sudo[@]}" pbuilder create --basetgz "$base.new" --distribution bookworm --mirror "$mirror" \
+    ${othermirror:+--othermirror "$othermirror"} --aptcache "$cache" > "$dir/create.log" 2>&1 ||
+    { tail -n 40 "$dir/create.log"; fail "debootstrap failed (all of it in $dir/create.log)"; }
+  mv "$base.new" "$base"
+  took
+fi
+
+# pbuilder builds in the chroot as the user pbuilder with the network off
+# (its defaults); DEB_BUILD_OPTIONS and the profiles go through to
+# dpkg-buildpackage.
+build_in_chroot() {
+  local out=$1 options=$2 profiles=$3
+  rm -rf "$out"
+  mkdir -p "$out"
+  "${sudo[@]}" env DEB_BUILD_OPTIONS="$options" pbuilder build --basetgz "$base" --aptcache "$cache" \
+    --buildresult "$out" --logfile "$out/build.log" ${profiles:+--profiles "$profiles"} "$dsc" > /dev/null 2>&1 ||
+    { tail -n 60 "$out/build.log"; fail "the build in the chroot failed (all of it in $out/build.log)"; }
+}
+
+step "building $(basename "$dsc") in the chroot with only its Build-Depends"
+build_in_chroot "$dir/build" "parallel=2" ""
+grep -q -- '-j2 ' "$dir/build/build.log" || fail "the build did not run two jobs at a time"
+passed=$(grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$dir/build/build.log") ||
+  fail "the build in the chroot did not run its tests, or some failed (see $dir/build/build.log)"
+echo "chroot check: $passed"
+took
+
+step "building it again with the nocheck profile"
+build_in_chroot "$dir/nocheck" "nocheck parallel=2" nocheck
+if grep -q 'libgtest-dev' "$dir/nocheck/build.log"; then
+  fail "the nocheck build installed GoogleTest (see $dir/nocheck/build.log)"
+fi
+if grep -qi 'tests passed\|Start testing' "$dir/nocheck/build.log"; then
+  fail "the nocheck build ran tests (see $dir/nocheck/build.log)"
+fi
+for deb in "$dir/build"/tarvol_*.deb; do
+  cmp "$deb" "$dir/nocheck/$(basename "$deb")" || fail "the nocheck build's $(basename "$deb") differs"
+done
+took
+
+debs=("$dir/build"/tarvol_*.deb "$dir/build"/tarvol-dbgsym_*.deb)
+step "piuparts: installing, removing and purging $(basename "${debs[0]}") with its dependencies"
+"${sudo[@]}" piuparts --basetgz "$base" --distribution bookworm --keep-sources-list --no-upgrade-test \
+  --log-file "$dir/piuparts.log" "${debs[@]}" > /dev/null 2>&1 ||
+  { tail -n 60 "$dir/piuparts.log"; fail "piuparts failed (all of it in $dir/piuparts.log)"; }
+tail -n 1 "$dir/piuparts.log"
+took
+
+step "autopkgtest: the package's tests against $(basename "${debs[0]}"), in a fresh chroot"
+rm -rf "$dir/autopkgtest"
+"${sudo[@]}" autopkgtest --output-dir "$dir/autopkgtest" "${debs[0]}" "$dsc" -- \
+  unshare --release bookworm --tarball "$base" --bind "$cache" /var/cache/apt/archives > "$dir/autopkgtest.log" 2>&1 ||
+  { tail -n 60 "$dir/autopkgtest.log"; fail "autopkgtest failed (all of it in $dir/autopkgtest.log)"; }
+sed -n '/^@@@@@@* summary/,$p' "$dir/autopkgtest.log"
+took
