@@ -84,9 +84,14 @@ loose=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print $1, $N
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Section) == games ]] || fail "Section is not games"
-[[ $(field Recommends) == *qt6-wayland* ]] || fail "qt6-wayland is not recommended"
-for dep in libqt6widgets6 fonts-liberation2 fonts-urw-base35 fonts-comic-neue; do
+for dep in libqt6widgets6 fonts-dejavu-core; do
   [[ $(field Depends) == *"$dep"* ]] || fail "does not depend on $dep"
+done
+# The layout's own fonts are recommended, not depended on: DejaVu stands in
+# for each of them (debian/control says why that is enough).
+for dep in qt6-wayland fonts-liberation2 fonts-urw-base35 fonts-comic-neue; do
+  [[ $(field Recommends) == *"$dep"* ]] || fail "$dep is not recommended"
+  [[ $(field Depends) != *"$dep"* ]] || fail "depends on $dep, which is only recommended"
 done
 
 # The manual page renders cleanly at the width of a terminal, in the C
@@ -104,6 +109,16 @@ grep -qE '^[IWEP]: ' <<< "$appstream" && fail "appstreamcli has remarks: $appstr
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 [[ -n $launchable && -f $root/usr/share/applications/$launchable ]] || fail "launchable '$launchable' is not installed"
+# Every screenshot it names is a picture of docs/screenshots, of the size it
+# gives, which the project's site publishes under the same name.
+shots=$(sed -n 's:.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*:\1 \2 \3:p' "$metainfo")
+[[ $(wc -l <<< "$shots") -eq 3 ]] || fail "the AppStream data does not name the three screenshots: $shots"
+while read -r width height url; do
+  picture=$(dirname "$0")/../docs/screenshots/$(basename "$url")
+  [[ -f $picture ]] || fail "the AppStream screenshot $url is not in docs/screenshots"
+  file -b "$picture" | grep -q "^PNG image data, $width x $height," ||
+    fail "docs/screenshots/$(basename "$url") is not the $width x $height the AppStream data says"
+done <<< "$shots"
 binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 [[ -n $binary && -x $root/usr/games/$binary ]] || fail "provided binary '$binary' is not in /usr/games"
 
