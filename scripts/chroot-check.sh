@@ -5,7 +5,7 @@
 #      and its Build-Depends, the network off, as an unprivileged user, its
 #      tests run, two jobs at a time;
 #   2. built again with the nocheck profile, which must need no GoogleTest
-#      and give the same program bit for bit;
+#      and give the same packages bit for bit (beside steps 3 and 4);
 #   3. installed, removed and purged by piuparts;
 #   4. its autopkgtests run by autopkgtest against the .deb from step 1.
 # The chroot is made by debootstrap from the Debian archive this machine's apt
@@ -62,26 +62,25 @@ build_in_chroot() {
     { tail -n 60 "$out/build.log"; fail "the build in the chroot failed (all of it in $out/build.log)"; }
 }
 
+rm -rf "$dir/autopkgtest" "$dir"/autopkgtest*.log "$dir/piuparts.log"
 step "building $(basename "$dsc") in the chroot with only its Build-Depends"
 build_in_chroot "$dir/build" "parallel=2" ""
+grep -q 'network access will be disabled during build' "$dir/build/build.log" || fail "the build had the network"
+grep -q 'Not using root during the build' "$dir/build/build.log" || fail "the build ran as root"
 grep -q -- '-j2 ' "$dir/build/build.log" || fail "the build did not run two jobs at a time"
 passed=$(grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$dir/build/build.log") ||
   fail "the build in the chroot did not run its tests, or some failed (see $dir/build/build.log)"
 echo "chroot check: $passed"
 took
 
-step "building it again with the nocheck profile"
-build_in_chroot "$dir/nocheck" "nocheck parallel=2" nocheck
-if grep -q 'libgtest-dev' "$dir/nocheck/build.log"; then
-  fail "the nocheck build installed GoogleTest (see $dir/nocheck/build.log)"
-fi
-if grep -qi 'tests passed\|Start testing' "$dir/nocheck/build.log"; then
-  fail "the nocheck build ran tests (see $dir/nocheck/build.log)"
-fi
-for deb in "$dir/build"/tarvol_*.deb; do
-  cmp "$deb" "$dir/nocheck/$(basename "$deb")" || fail "the nocheck build's $(basename "$deb") differs"
-done
-took
+# The nocheck build compiles while piuparts and autopkgtest mostly unpack
+# and download: it runs beside them, and is checked at the end.
+echo "chroot check: building it again with the nocheck profile, beside the next steps"
+nocheck_started=$SECONDS
+build_in_chroot "$dir/nocheck" "nocheck parallel=2" nocheck &
+nocheck=$!
+# Whatever fails meanwhile, pbuilder ends its build and cleans up first.
+trap 'wait' EXIT
 
 debs=("$dir/build"/tarvol_*.deb "$dir/build"/tarvol-dbgsym_*.deb)
 step "piuparts: installing, removing and purging $(basename "${debs[0]}") with its dependencies"
@@ -91,10 +90,53 @@ step "piuparts: installing, removing and purging $(basename "${debs[0]}") with i
 tail -n 1 "$dir/piuparts.log"
 took
 
-step "autopkgtest: the package's tests against $(basename "${debs[0]}"), in a fresh chroot"
+# autopkgtest's own chroot testbed, on a fresh copy of the chroot with the
+# file systems a test needs and the shared downloads, and a user to run the
+# tests as a player would; then once more as root, as a system's tests run.
+testbed=$dir/testbed
+unmount_testbed() {
+  local mount
+  for mount in var/cache/apt/archives dev/shm dev/pts sys proc; do
+    if mountpoint -q "$testbed/$mount"; then "${sudo[@]}" umount "$testbed/$mount"; fi
+  done
+}
+remove_testbed() {
+  [[ -d $testbed ]] || return 0
+  unmount_testbed
+  "${sudo[@]}" rm -rf --one-file-system "$testbed"
+}
+remove_testbed
+trap 'remove_testbed; wait' EXIT
+step "autopkgtest: the package's tests against $(basename "${debs[0]}"), in a fresh chroot, as a user and as root"
+mkdir -p "$testbed"
+"${sudo[@]}" tar -xzf "$base" -C "$testbed"
+"${sudo[@]}" mount -t proc proc "$testbed/proc"
+"${sudo[@]}" mount -t sysfs sysfs "$testbed/sys"
+"${sudo[@]}" mount -t devpts -o newinstance,ptmxmode=0666 devpts "$testbed/dev/pts"
+"${sudo[@]}" mount -t tmpfs tmpfs "$testbed/dev/shm"
+"${sudo[@]}" mount --bind "$cache" "$testbed/var/cache/apt/archives"
+"${sudo[@]}" chroot "$testbed" useradd --create-home player
 rm -rf "$dir/autopkgtest"
-"${sudo[@]}" autopkgtest --output-dir "$dir/autopkgtest" "${debs[0]}" "$dsc" -- \
-  unshare --release bookworm --tarball "$base" --bind "$cache" /var/cache/apt/archives > "$dir/autopkgtest.log" 2>&1 ||
-  { tail -n 60 "$dir/autopkgtest.log"; fail "autopkgtest failed (all of it in $dir/autopkgtest.log)"; }
-sed -n '/^@@@@@@* summary/,$p' "$dir/autopkgtest.log"
+for user in player root; do
+  as=()
+  [[ $user == root ]] || as=(--user "$user")
+  "${sudo[@]}" autopkgtest --output-dir "$dir/autopkgtest/$user" "${as[@]}" "${debs[0]}" "$dsc" \
+    -- chroot "$testbed" > "$dir/autopkgtest-$user.log" 2>&1 ||
+    { tail -n 60 "$dir/autopkgtest-$user.log"; fail "autopkgtest as $user failed (all of it in $dir/autopkgtest-$user.log)"; }
+  echo "chroot check: autopkgtest as $user:"
+  sed -n '/^@@@@@@* summary/,$p' "$dir/autopkgtest-$user.log"
+done
 took
+
+wait "$nocheck" || fail "the nocheck build failed"
+echo "chroot check: the nocheck build took $((SECONDS - nocheck_started)) s"
+if grep -q 'libgtest-dev' "$dir/nocheck/build.log"; then
+  fail "the nocheck build installed GoogleTest (see $dir/nocheck/build.log)"
+fi
+if grep -qi 'tests passed\|Start testing' "$dir/nocheck/build.log"; then
+  fail "the nocheck build ran tests (see $dir/nocheck/build.log)"
+fi
+for deb in "$dir/build"/tarvol_*.deb; do
+  cmp "$deb" "$dir/nocheck/$(basename "$deb")" || fail "the nocheck build's $(basename "$deb") differs from the build's"
+done
+echo "chroot check: passed"
