@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/shared_x_server.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
@@ -53,9 +54,7 @@ class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
     if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
     server = std::make_unique<XServer>(GetParam().width, GetParam().height);
     wm = std::make_unique<WindowManager>(*server);
-    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
-                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM}, XcbEnvironment(*server));
   }
   void TearDown() override {
     tarvol.reset();
@@ -272,8 +271,7 @@ TEST_P(FirstShowing, TheMainWindowAppearsCentredFrameIncludedAndStaysThere) {
   const std::unique_ptr<Display, decltype(&XCloseDisplay)> closer(watcher, &XCloseDisplay);
   XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
   XSync(watcher, False);
-  Process tarvol({TARVOL_PROGRAM}, {"DISPLAY=" + server.Name(), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1",
-                                    "QT_ENABLE_HIGHDPI_SCALING=0"});
+  Process tarvol({TARVOL_PROGRAM}, XcbEnvironment(server));
 
   // Framed, and the frame is known to be centred by the window manager's
   // own account of it.
