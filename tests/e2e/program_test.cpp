@@ -82,7 +82,7 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
   ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
   const int col = 4;
   const int row = 6;
-  const Point cell{kIPole1.x + (col - 1) * 16 + 1, kIPole1.y + (row - 1) * 16 + 1};
+  const Point cell{kIPole1.x + render::TileOrigin(col), kIPole1.y + render::TileOrigin(row)};
   server->Click(client.x + cell.x + 7, client.y + cell.y + 7);
 
   const render::Tile ship = render::LoadTileSet().K_1;
@@ -140,8 +140,8 @@ TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
   const std::vector<bool> fleet = TenShips();
   ASSERT_NO_FATAL_FAILURE(PlaceFleet(fleet, tiles));
 
-  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + (col - 1) * 16 + 8); };
-  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + (row - 1) * 16 + 8); };
+  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + CellCentre(col)); };
+  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + CellCentre(row)); };
   Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove",
                    x(kIPole2, 5), y(kIPole2, 6), "click", "1", "mouseup", "3"},
                   {"DISPLAY=" + server->Name()});

@@ -199,7 +199,7 @@ class WineProgram : public MainWindowTest {
 
   // Whether the cell at a tile origin of a field shows exactly this tile.
   bool ShowsTile(Point field, int col, int row, const render::Tile& tile) {
-    const Point cell{client.x + field.x + (col - 1) * 16 + 1, client.y + field.y + (row - 1) * 16 + 1};
+    const Point cell{client.x + field.x + render::TileOrigin(col), client.y + field.y + render::TileOrigin(row)};
     return e2e::ShowsTile(server->Shoot({cell.x, cell.y, 15, 15}), cell, tile);
   }
 
