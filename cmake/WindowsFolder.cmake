@@ -46,7 +46,7 @@ add_custom_command(
   COMMAND ${CMAKE_STRIP} --strip-unneeded ${folder_files}
   COMMAND bash ${notices} ${TARVOL_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR} ${qt_prefix} ${Qt6_VERSION} ${runtime_dlls}
   COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${PROJECT_SOURCE_DIR}/app/about_window.cpp
+  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${PROJECT_SOURCE_DIR}/app/windows/about_window.cpp
           ${PROJECT_SOURCE_DIR}/assets/tarvol.rc
   COMMENT "Laying out the Windows folder in ${TARVOL_WINDOWS_FOLDER}"
   VERBATIM)

@@ -140,7 +140,7 @@ grep -q "^License: $metadata_licence\$" "$copyright" || fail "the copyright file
 repeated=$(sed -n 's/^Files: //p' "$copyright" | sort | uniq -d)
 [[ -z $repeated ]] || fail "the copyright file names these files twice: $repeated"
 squeeze() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
-notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/about_window.cpp" | grep -o '"[^"]*"' |
+notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/windows/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | squeeze)
 [[ -n $notice ]] || fail "cannot read the About window's notice"
 grep -o '"[^"]*"' <<< "$(sed -n '/^License:/,$p' "$root/usr/share/doc/tarvol/copyright" | sed 's/^ //' | squeeze)" |

@@ -136,7 +136,7 @@ more than the cost of making the copy. Ask at tarvol@example.org.
 EOF
 
 # The player's README, with the game's own notice as the About window shows it.
-notice=$(sed -n '/"Label1"/,/;$/p' "$source_dir/app/about_window.cpp" | grep -o '"[^"]*"' |
+notice=$(sed -n '/"Label1"/,/;$/p' "$source_dir/app/windows/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | tr -s ' ')
 [[ -n $notice ]] || fail "cannot read the About window's notice"
 {
