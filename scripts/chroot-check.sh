@@ -40,6 +40,11 @@ for entry in "${archive[@]:1}"; do
 done
 
 mkdir -p "$cache"
+# Kept for one run of the checks, not for days: a chroot older than half a
+# day is made again, so that it has the archive's current packages.
+if [[ -f $base && -n $(find "$base" -mmin +720) ]]; then
+  rm -f "$base"
+fi
 if [[ ! -f $base ]]; then
   step "making a bookworm chroot with debootstrap from $mirror${othermirror:+ (with $othermirror)}"
   rm -f "$base.new"
@@ -124,7 +129,7 @@ for user in player root; do
     -- chroot "$testbed" > "$dir/autopkgtest-$user.log" 2>&1 ||
     { tail -n 60 "$dir/autopkgtest-$user.log"; fail "autopkgtest as $user failed (all of it in $dir/autopkgtest-$user.log)"; }
   echo "chroot check: autopkgtest as $user:"
-  sed -n '/^@@@@@@* summary/,$p' "$dir/autopkgtest-$user.log"
+  sed 's/^/  /' "$dir/autopkgtest/$user/summary"
 done
 took
 
