@@ -139,6 +139,12 @@ metadata_licence=$(sed -n 's:.*<metadata_license>\(.*\)</metadata_license>.*:\1:
 grep -q "^License: $metadata_licence\$" "$copyright" || fail "the copyright file has no text for $metadata_licence"
 repeated=$(sed -n 's/^Files: //p' "$copyright" | sort | uniq -d)
 [[ -z $repeated ]] || fail "the copyright file names these files twice: $repeated"
+# A stanza that says what Files: * says already only repeats it.
+redundant=$(awk 'BEGIN { RS = "" } $1 == "Files:" {
+                   terms = $0; sub(/^Files: [^\n]*\n/, "", terms)
+                   if ($2 == "*") all = terms; else stanza[$2] = terms }
+                 END { for (files in stanza) if (stanza[files] == all) print files }' "$copyright")
+[[ -z $redundant ]] || fail "the copyright file's stanza for $redundant repeats Files: *"
 squeeze() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
 notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/windows/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | squeeze)
