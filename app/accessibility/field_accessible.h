@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "app/accessibility/cell_names.h"
@@ -25,5 +27,10 @@ void AttachCellNames(FieldView& view, const render::TileSet& tiles, FieldSide si
 // Events for a field's cells, sent only while someone listens.
 void NotifyCellFocused(FieldView& view, KeyCell cell);
 void NotifyCellNameChanged(FieldView& view, KeyCell cell);
+
+// A readable field (AttachCellNames) tells `watcher` of each change of a
+// cell's look, once the picture shows it; and the look of a cell now.
+void WatchCellLooks(FieldView& view, std::function<void(KeyCell cell, CellLook look)> watcher);
+[[nodiscard]] CellLook CellLookOf(const FieldView& view, KeyCell cell);
 
 }  // namespace tarvol

@@ -229,22 +229,32 @@ TEST_F(ScreenReader, TheComputersUnhitShipsAreNeverRevealed) {
   EXPECT_TRUE(missed);
 }
 
+// Every text reads as it shows; the two score labels, which show bare
+// numbers, are named by what their numbers are.
 TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewText) {
   struct Text {
     const char* control;
     const char* text;
+    const char* name;  // when not the text
   };
   const Text texts[] = {
-      {"Name1", "People"}, {"Name2", "Computer"}, {"Label1", "ACCOUNT"}, {"Schet", "0 : 0"},
-      {"Panel4", "Ships"}, {"ss", "0 : 0"},       {"Info", ""},         {"SB0", ""},
-      {"SB1", ""},         {"SB2", "Tarvol developers"},
+      {"Name1", "People", nullptr},
+      {"Name2", "Computer", nullptr},
+      {"Label1", "ACCOUNT", nullptr},
+      {"Schet", "0 : 0", "рахунок: ви 0, комп'ютер 0"},
+      {"Panel4", "Ships", nullptr},
+      {"ss", "0 : 0", "кораблі на плаву: ваші 0, комп'ютера 0"},
+      {"Info", "", nullptr},
+      {"SB0", "", nullptr},
+      {"SB1", "", nullptr},
+      {"SB2", "Tarvol developers", nullptr},
   };
   for (const Text& t : texts) {
     SCOPED_TRACE(t.control);
     QAccessibleInterface* iface = Of(t.control);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
-    EXPECT_EQ(iface->text(QAccessible::Name), t.text);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(t.name != nullptr ? t.name : t.text));
     ASSERT_NE(iface->textInterface(), nullptr);
     EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), t.text);
   }
@@ -261,7 +271,8 @@ TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewT
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected.name.toStdString();
   }
   EXPECT_EQ(Of("Info")->text(QAccessible::Name), QString::fromUtf8("Залишилося 9 кораблів"));
-  EXPECT_EQ(Of("ss")->text(QAccessible::Name), "10 : 10");
+  EXPECT_EQ(Of("ss")->text(QAccessible::Name), QString::fromUtf8("кораблі на плаву: ваші 10, комп'ютера 10"));
+  EXPECT_EQ(Of("ss")->textInterface()->text(0, 7), "10 : 10");
 }
 
 TEST(AboutWindowReader, ReadsItsTextsAndDescribesItsPicture) {

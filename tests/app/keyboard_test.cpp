@@ -293,9 +293,33 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   EXPECT_NE(Shown("IPole1"), Picture("IPole1"));
   Key(Qt::Key_Tab);
   EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "the field lost focus";
-  EXPECT_EQ(Shown("IPole2"), Picture("IPole2")) << "focus alone shows no frame";
+  EXPECT_NE(Shown("IPole2"), Picture("IPole2")) << "reached by Tab, the field shows its cell";
   Key(Qt::Key_Tab);
   EXPECT_NE(Shown("IPole1"), Picture("IPole1")) << "back with focus, the last input was a key";
+}
+
+// A player who plays by keys always sees which field has the keyboard and
+// where: from his first key on, whatever it was, and on the field Tab
+// reaches; a player with the mouse alone never sees a frame.
+TEST_F(Keyboard, TheFocusedFieldShowsItsFrameFromTheFirstKeyInTheWindow) {
+  Focus("IPole1");
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "no key yet: the mouse's picture";
+  Trigger("NNew");
+  MouseMove("IPole2", {40, 40});
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "a menu command and a mouse move are not keys";
+  // F10 and Escape: the menu bar, and back; no key of the field's own.
+  Key(Qt::Key_F10);
+  QApplication::processEvents();
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(View("IPole1")->hasFocus());
+  EXPECT_TRUE(View("IPole1")->FrameShown());
+  EXPECT_NE(Shown("IPole1"), Picture("IPole1"));
+  // The mouse over the field takes it away, a Tab brings it onto the other.
+  MouseMove("IPole1", {40, 40});
+  EXPECT_FALSE(View("IPole1")->FrameShown());
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(View("IPole2")->FrameShown());
 }
 
 // The same ships placed with the mouse in one window and with keys in
