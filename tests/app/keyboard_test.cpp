@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/widgets/bevel_panel.h"
+#include "app/input/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
 #include "game/phase.h"
