@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/widgets/bevel_panel.h"
+#include "app/windows/about_window.h"
 #include "app/input/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
@@ -368,7 +370,7 @@ enum class MenuKey { F10, Alt };
 class MenuFromTheKeyboard : public Keyboard, public ::testing::WithParamInterface<MenuKey> {
  protected:
   void OpenMenuBar() {
-    Focus("IPole1");
+    if (!View("IPole2")->hasFocus()) Focus("IPole1");
     if (GetParam() == MenuKey::F10) {
       Key(Qt::Key_F10);
     } else {
@@ -399,6 +401,63 @@ TEST_P(MenuFromTheKeyboard, RightThenReturnRunsReference) {
   Key(Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(reference.count(), 1);
+}
+
+// While the bar has the keyboard its current item is highlighted; the
+// mouse's hover over the bar leaves every pixel as it was.
+TEST_P(MenuFromTheKeyboard, HighlightsTheItemTheKeyboardIsOnAndNotTheMousesHover) {
+  QMenuBar* bar = window.menuBar();
+  const QRect game = bar->actionGeometry(bar->actions().first());
+  auto barPixels = [&] {
+    QApplication::processEvents();
+    return bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage before = barPixels();
+  QTest::mouseMove(window.windowHandle(), bar->mapTo(&window, game.center()));
+  EXPECT_EQ(barPixels(), before) << "the mouse's hover";
+  QTest::mouseMove(window.windowHandle(), View("IPole1")->mapTo(&window, QPoint(200, 200)));
+
+  OpenMenuBar();
+  const QImage keyed = barPixels();
+  int changed = 0;
+  for (int y = 0; y < keyed.height(); ++y) {
+    for (int x = 0; x < keyed.width(); ++x) {
+      if (keyed.pixel(x, y) == before.pixel(x, y)) continue;
+      ++changed;
+      ASSERT_TRUE(game.contains(x, y)) << "changed outside Game at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, game.width() * game.height() / 2) << "Game is not highlighted";
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(barPixels(), before) << "left with Escape";
+}
+
+// The About window, opened from the menu bar by keys, closes by Escape or
+// Enter, and the focus is back on the field the player came from.
+TEST_P(MenuFromTheKeyboard, ReferenceClosedByKeysGivesTheFocusBackToTheField) {
+  TForm1 form1(&window);
+  window.SetForm1(&form1);
+  for (Qt::Key closing : {Qt::Key_Escape, Qt::Key_Return}) {
+    Focus("IPole2");
+    OpenMenuBar();
+    Key(Qt::Key_Right);
+    bool shown = false;
+    QTimer::singleShot(0, &form1, [&] {
+      shown = form1.isVisible();
+      QTest::keyClick(&form1, closing);
+    });
+    Key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form1.isVisible());
+    // The window system gives the main window back its activation.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    EXPECT_TRUE(View("IPole2")->hasFocus()) << "focus on " << QApplication::focusWidget();
+    EXPECT_FALSE(window.menuBar()->hasFocus());
+    EXPECT_TRUE(View("IPole2")->FrameShown());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(By, MenuFromTheKeyboard, ::testing::Values(MenuKey::F10, MenuKey::Alt),

@@ -87,7 +87,8 @@ class Speech:
                 conf.write(f'GenericLanguage "{language}" "{language}" "utf-8"\n')
             conf.write('AddVoice "en" "MALE1" "log"\nDefaultVoice "log"\n')
         self.socket = os.path.join(folder, "speechd.sock")
-        session.spawn(["speech-dispatcher", "--config-dir", config, "--socket-path", self.socket, "--timeout", "0",
+        # In the foreground, so that it ends with the session.
+        session.spawn(["speech-dispatcher", "--run-single", "--config-dir", config, "--socket-path", self.socket, "--timeout", "0",
                        "--log-dir", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + QUICK
         while not os.path.exists(self.socket):
