@@ -19,14 +19,12 @@ import os
 import subprocess
 import sys
 import time
-import traceback
 
 # The helper beside this file, imported without leaving a cache in the
 # source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-SKIPPED = 77
 TITLE = "Tarvol v.1.0"
 SIDE = 10
 FLEET = 10
@@ -850,31 +848,19 @@ def about(desk):
     say(f"  the picture: {pictures[0].name!r}, {pictures[0].description!r}")
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
+def pyatspi_missing():
     try:
         import gi
         gi.require_version("Atspi", "2.0")
         import pyatspi  # noqa: F401
     except (ImportError, ValueError) as error:
-        if os.environ.get("CI") == "true":
-            print(f"FAILED: AT-SPI's Python client is missing ({error}); install python3-pyatspi", file=sys.stderr)
-            return 1
-        print(f"SKIPPED: AT-SPI's Python client is missing ({error}); install python3-pyatspi to run this test")
-        return SKIPPED
-    started = time.monotonic()
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print(f"PASSED in {time.monotonic() - started:.1f} s")
-    return 0
+        return f"AT-SPI's Python client is missing ({error}); install python3-pyatspi to run this test"
+    return None
+
+
+def main():
+    from atspi_session import test_main
+    return test_main(__doc__, pyatspi_missing, run, Failure)
 
 
 if __name__ == "__main__":

@@ -154,3 +154,36 @@ class Session:
                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
         return reply.stdout.strip() if reply.returncode == 0 else ""
+
+
+SKIPPED = 77
+
+
+def test_main(doc, missing, run, failure):
+    """A test's command line: PROGRAM as its one argument; `missing()` names
+    what it needs and is not installed (None when all is there), which
+    skips it (77) outside CI and fails it in CI; `run(program)` plays, and
+    raises `failure` with what went wrong."""
+    import sys
+    import traceback
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    lack = missing()
+    if lack:
+        if os.environ.get("CI") == "true":
+            print(f"FAILED: {lack}", file=sys.stderr)
+            return 1
+        print(f"SKIPPED: {lack}")
+        return SKIPPED
+    started = time.monotonic()
+    try:
+        run(sys.argv[1])
+    except failure as error:
+        print(f"FAILED after {time.monotonic() - started:.1f} s: {error}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print(f"PASSED in {time.monotonic() - started:.1f} s")
+    return 0

@@ -21,14 +21,12 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_test import FLEET, SIDE, Dealer, fleet_for, route  # noqa: E402
 
-SKIPPED = 77
 QUICK = 15.0  # what the program does at once, and Orca says
 TURN = 90.0   # a whole turn of the computer's
 ORCA_UP = 60.0
@@ -321,30 +319,18 @@ def run(program):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
+def orca_missing():
     missing = [tool for tool in ("orca", "speech-dispatcher") if shutil.which(tool) is None]
     if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic"):
         missing.append("speech-dispatcher's generic module")
     if missing:
-        if os.environ.get("CI") == "true":
-            print(f"FAILED: {', '.join(missing)} missing; install orca and speech-dispatcher", file=sys.stderr)
-            return 1
-        print(f"SKIPPED: {', '.join(missing)} missing; install orca and speech-dispatcher to run this test")
-        return SKIPPED
-    started = time.monotonic()
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print(f"PASSED in {time.monotonic() - started:.1f} s")
-    return 0
+        return f"{', '.join(missing)} missing; install orca and speech-dispatcher to run this test"
+    return None
+
+
+def main():
+    from atspi_session import test_main
+    return test_main(__doc__, orca_missing, run, Failure)
 
 
 if __name__ == "__main__":
