@@ -8,7 +8,6 @@ Everything is started in a process group of its own and ended with it.
 
 import ctypes
 import os
-import random
 import shutil
 import signal
 import subprocess
@@ -85,40 +84,25 @@ class Session:
         shutil.rmtree(self._dir, ignore_errors=True)
 
     def _start_xvfb(self, width, height):
-        # A display number of its own, in a range no other test asks for,
-        # tried until one is free. With -displayfd alone, Xvfb takes the
-        # lowest free number: :0 or :1, which every other test that starts a
-        # server at the same moment also goes for, and the program then
-        # once in about thirty starts could not reach its display and
-        # aborted ("could not connect to display :0", Qt's fatal error
-        # without a platform plugin). The pipe still tells when it is ready.
-        generator = random.Random(os.getpid() ^ time.monotonic_ns())
-        for _ in range(20):
-            number = self._try_xvfb(generator.randrange(400, 900), width, height)
-            if number:
-                return ":" + number
-        raise RuntimeError("Xvfb did not start")
-
-    def _try_xvfb(self, display, width, height):
+        # Xvfb picks a free display itself and names it on the pipe: no race
+        # with other servers started at the same time.
         read_end, write_end = os.pipe()
         try:
-            process = self.spawn(["Xvfb", f":{display}", "-displayfd", str(write_end), "-screen", "0",
-                                  f"{width}x{height}x24", "-nolisten", "tcp"], env=os.environ,
-                                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten",
+                        "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = -1
             with os.fdopen(read_end, "r") as pipe:
                 read_end = -1
-                # Empty when it ends without a display: that one was taken.
                 number = pipe.readline().strip()
         finally:
             for fd in (read_end, write_end):
                 if fd >= 0:
                     os.close(fd)
         if not number:
-            process.wait()
-            self._processes.remove(process)
-        return number
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number
 
     def _start_session_bus(self):
         process = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
