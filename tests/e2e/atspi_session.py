@@ -85,11 +85,16 @@ class Session:
 
     def _start_xvfb(self, width, height):
         # Xvfb picks a free display itself and names it on the pipe: no race
-        # with other servers started at the same time.
+        # with other servers started at the same time. Without -noreset the
+        # server resets whenever its last client leaves: the accessibility
+        # bus launcher connects only to leave its address on the root window
+        # and goes, and a program connecting during that reset was refused
+        # and aborted by Qt ("could not connect to display", about once in
+        # thirty starts), its address lost with the reset too.
         read_end, write_end = os.pipe()
         try:
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                        "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", f"{width}x{height}x24",
+                        "-nolisten", "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = -1
