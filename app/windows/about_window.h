@@ -30,7 +30,6 @@ class TForm1 : public QDialog {
   void setVisible(bool visible) override;
 
  protected:
-  void changeEvent(QEvent* event) override;
   // Esc would close a QDialog; this window has no buttons and no key but the
   // system's close-window key closes it.
   void keyPressEvent(QKeyEvent* event) override;
