@@ -13,12 +13,14 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <QGuiApplication>
@@ -43,7 +45,11 @@ ReplyPtr<Reply> Take(Reply* reply) {
   return ReplyPtr<Reply>(reply, &std::free);
 }
 
-enum Atom { kSupportingWmCheck, kSupported, kRequestFrameExtents, kFrameExtents, kAtomCount };
+enum Atom { kSupportingWmCheck, kSupported, kRequestFrameExtents, kFrameExtents, kWmName, kUtf8String, kAtomCount };
+
+// Window managers that announce the request and never answer it: waiting
+// for them would only delay the window (fluxbox 1.3).
+constexpr std::array<std::string_view, 1> kSilentManagers = {"Fluxbox"};
 
 // Atoms by name, made where they do not exist yet unless `existing`; none
 // if one fails.
@@ -67,7 +73,7 @@ std::optional<std::array<xcb_atom_t, N>> Intern(xcb_connection_t* c, const std::
 
 std::optional<std::array<xcb_atom_t, kAtomCount>> Atoms(xcb_connection_t* c) {
   return Intern<kAtomCount>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                "_NET_FRAME_EXTENTS"},
+                                "_NET_FRAME_EXTENTS", "_NET_WM_NAME", "UTF8_STRING"},
                             true);
 }
 
@@ -84,6 +90,13 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 bool WindowManagerAnswers(xcb_connection_t* c, xcb_window_t root, const std::array<xcb_atom_t, kAtomCount>& atoms) {
   const xcb_window_t check = WindowProperty(c, root, atoms[kSupportingWmCheck]);
   if (check == XCB_WINDOW_NONE || WindowProperty(c, check, atoms[kSupportingWmCheck]) != check) return false;
+  const auto name = Take(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, check, atoms[kWmName], atoms[kUtf8String], 0, 64), nullptr));
+  if (name) {
+    const std::string_view named(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+    if (std::find(kSilentManagers.begin(), kSilentManagers.end(), named) != kSilentManagers.end()) return false;
+  }
   const auto reply = Take(xcb_get_property_reply(
       c, xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return false;
