@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,17 +64,17 @@ bool operator==(const Geometry& a, const Geometry& b) {
 // One manager on one X server, shared by every test of the process.
 struct Desktop {
   explicit Desktop(const Manager& manager) : server(1024, 768) {
-    char home[] = "/tmp/tarvol-wm-home-XXXXXX";
-    if (mkdtemp(home) == nullptr) throw std::runtime_error("no home for the window manager");
-    this->home = home;
+    char folder[] = "/tmp/tarvol-wm-home-XXXXXX";
+    if (mkdtemp(folder) == nullptr) throw std::runtime_error("no home for the window manager");
+    home = folder;
     // A home of its own: no user's settings, and a place for the files a
     // manager writes on its first start.
-    std::vector<std::string> env{"DISPLAY=" + server.Name(), "HOME=" + this->home,
-                                 "XDG_CONFIG_HOME=" + this->home + "/.config",
-                                 "XDG_CACHE_HOME=" + this->home + "/.cache", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    std::vector<std::string> env{"DISPLAY=" + server.Name(), "HOME=" + home,
+                                 "XDG_CONFIG_HOME=" + home + "/.config",
+                                 "XDG_CACHE_HOME=" + home + "/.cache", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     if (manager.needsSessionBus) {
       // A bus of its own, which ends with it and so ends what it started.
-      const std::string socket = this->home + "/bus";
+      const std::string socket = home + "/bus";
       bus.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket},
                   env, -1, true);
       if (!WaitFor([&] { return fs::exists(socket); })) throw std::runtime_error("no session bus");
@@ -138,7 +140,9 @@ class Managers : public ::testing::TestWithParam<Manager> {
     if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     if (!OnPath(GetParam().command.front())) GTEST_SKIP() << GetParam().name << " is not installed";
     auto& desktop = desktops()[GetParam().name];
-    if (!desktop) ASSERT_NO_THROW(desktop = std::make_unique<Desktop>(GetParam()));
+    if (!desktop) {
+      ASSERT_NO_THROW(desktop = std::make_unique<Desktop>(GetParam()));
+    }
     d = desktop.get();
     x = &d->server;
   }
@@ -343,8 +347,29 @@ TEST_P(Managers, AClickOnTheBlockedMainWindowLeavesTheAboutWindowActive) {
   EXPECT_TRUE(tarvol->Running());
 }
 
+// The X server gone, the program ends with the status of a lost display,
+// not with Game > Exit's, and says why.
+TEST(LostDisplay, EndsTheProgramWithItsOwnStatusAndSaysSo) {
+  if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  auto server = std::make_unique<XServer>();
+  char path[] = "/tmp/tarvol-lost-display-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string log = path;
+  Process tarvol({"sh", "-c", "exec \"$0\" 2>\"$1\"", TARVOL_PROGRAM, log},
+                 {"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb"});
+  ASSERT_TRUE(WaitFor([&] { return server->FindWindow("Tarvol v.1.0").has_value(); })) << "no window";
+  server.reset();
+  EXPECT_EQ(tarvol.WaitForExit(), 69);
+  std::ifstream text(log);
+  const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("tarvol: the connection to the display was lost"), std::string::npos) << said;
+  unlink(log.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Light, Managers, ::testing::ValuesIn(kManagers),
-                         [](const ::testing::TestParamInfo<Manager>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Manager>& manager) { return manager.param.name; });
 
 }  // namespace
 }  // namespace tarvol::e2e
