@@ -214,10 +214,15 @@ class Managers : public ::testing::TestWithParam<Manager> {
   }
 
   // Waits until the manager has had time to act on a request, then until
-  // `window` is back at `where`, not stretched, and stays so.
-  ::testing::AssertionResult BackAndStaying(Window window, const Geometry& where) {
+  // `window` is back at `where` (give or take `slack` pixels of place), of
+  // its size, not stretched, and stays so.
+  ::testing::AssertionResult BackAndStaying(Window window, const Geometry& where, int slack = 0) {
     std::this_thread::sleep_for(700ms);
-    const auto back = [&] { return x->GeometryOf(window) == where && NotStretched(window); };
+    const auto back = [&] {
+      const Geometry now = x->GeometryOf(window);
+      return now.width == where.width && now.height == where.height && std::abs(now.x - where.x) <= slack &&
+             std::abs(now.y - where.y) <= slack && NotStretched(window);
+    };
     if (WaitFor(back, 5s)) {
       std::this_thread::sleep_for(300ms);
       if (back()) return ::testing::AssertionSuccess();
@@ -301,10 +306,13 @@ TEST_P(Managers, MaximiseAndFullScreenLeaveBothWindowsAtTheirSizeAndPlace) {
 
   ASSERT_NO_FATAL_FAILURE(OpenReference());
   const Geometry aboutPlace = x->GeometryOf(*about);
+  // Fluxbox puts a dialog back from full screen by its border's width (one
+  // pixel) up and left of where it was, now and then.
+  const int slack = GetParam().name == "fluxbox" ? 1 : 0;
   request(*about, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
-  EXPECT_TRUE(BackAndStaying(*about, aboutPlace)) << "About window, _NET_WM_STATE maximised";
+  EXPECT_TRUE(BackAndStaying(*about, aboutPlace, slack)) << "About window, _NET_WM_STATE maximised";
   request(*about, "_NET_WM_STATE_FULLSCREEN", nullptr);
-  EXPECT_TRUE(BackAndStaying(*about, aboutPlace)) << "About window, _NET_WM_STATE full screen";
+  EXPECT_TRUE(BackAndStaying(*about, aboutPlace, slack)) << "About window, _NET_WM_STATE full screen";
   EXPECT_TRUE(tarvol->Running());
 }
 
