@@ -37,6 +37,7 @@ class Placer : public QObject {
       // Once, before the window is first mapped; later showings keep
       // wherever it was.
       window_.removeEventFilter(this);
+      FillBeforeFirstFrame(window_);
       Place();
       deleteLater();
     }

@@ -185,6 +185,17 @@ void AskForNormalState(const QWidget& window) {
   xcb_flush(c);
 }
 
+void FillBeforeFirstFrame(const QWidget& window) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  // A pixel is the colour's red, green and blue on the usual 24-bit screen;
+  // on another, the window keeps Qt's lack of a background.
+  if (xcb_setup_roots_iterator(xcb_get_setup(c)).data->root_depth != 24) return;
+  const std::uint32_t pixel = window.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+  xcb_change_window_attributes(c, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
+}
+
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || window.windowHandle() == nullptr) return std::nullopt;
@@ -204,6 +215,8 @@ std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window) {
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget&) { return std::nullopt; }
 
 void AskForNormalState(const QWidget&) {}
+
+void FillBeforeFirstFrame(const QWidget&) {}
 
 #endif
 

@@ -21,4 +21,11 @@ std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window);
 // another platform.
 void AskForNormalState(const QWidget& window);
 
+// Under X11, has the X server fill `window` with its background colour the
+// moment it is mapped, until the first frame is drawn: Qt leaves the window
+// without a background, and some window managers (xfwm4, IceWM) show its
+// frame with a black inside for the tens of milliseconds before then. One
+// request, no round trip. Nothing on another platform.
+void FillBeforeFirstFrame(const QWidget& window);
+
 }  // namespace tarvol

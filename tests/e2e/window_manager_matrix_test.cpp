@@ -279,6 +279,21 @@ TEST_P(Managers, TheMainWindowIsFirstMappedWhereItStays) {
                                                 << ", then moved to " << now[frame].x << "," << now[frame].y;
 }
 
+// The window is never shown black: from the moment it is mapped, before
+// its first frame is drawn, its inside is a colour of its own.
+TEST_P(Managers, TheMainWindowIsNotBlackBeforeItsFirstFrame) {
+  Start();
+  // As soon as it is mapped: closer than WaitFor looks.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!(main = x->FindClient("Tarvol v.1.0")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(main) << "no main window";
+  const Geometry g = x->GeometryOf(*main);
+  const std::uint32_t first = x->Shoot({g.x + 100, g.y + g.height - 100, 1, 1}).pixels[0];
+  EXPECT_NE(first, 0x000000u) << "black inside the window as it was mapped";
+}
+
 // Maximise and full screen, asked for as pagers and scripts ask
 // (_NET_WM_STATE) and by the manager's own keys, leave either window at its
 // size and place.
