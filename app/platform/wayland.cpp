@@ -1,5 +1,8 @@
 #include "app/platform/wayland.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
@@ -58,6 +61,12 @@ bool OnWayland() {
 bool CompositorDrawsTitleBars() {
   static const bool draws = OnWayland() && AskCompositorForDecorations();
   return draws;
+}
+
+void EndNowOnWayland(int status) {
+  if (!OnWayland()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 void UseOwnTitleBarOnWayland(QWidget& window) {
