@@ -1,5 +1,8 @@
 #include "app/platform/fixed_frame.h"
 
+#include <cstdlib>
+
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +27,10 @@ constexpr int kHoldAtMostMs = 1000;
 // A window manager that gives a maximised state back restores the window's
 // geometry itself; what is still wrong this much later is put right.
 constexpr int kSettleMs = 150;
+// How long a window manager's moves after a state given back are its own.
+constexpr int kGivingBackMs = 1000;
+// How far from its place a window counts as in its place.
+constexpr int kBorderSlack = 2;
 
 class FrameHolder : public QObject {
  public:
@@ -50,8 +57,13 @@ class FrameHolder : public QObject {
           break;
         case QEvent::Move:
         case QEvent::Resize:
-          if (Fixed()) {
-            if (!stretched_ && window_.windowHandle() != nullptr) place_ = window_.windowHandle()->geometry();
+          if (Refused()) {
+            // Where a window manager leaves the window while it gives a
+            // state back is not a place of the player's: put right once
+            // it has settled.
+            settle_.start();
+          } else if (Fixed()) {
+            if (window_.windowHandle() != nullptr) place_ = window_.windowHandle()->geometry();
           } else if (!settle_.isActive()) {
             // Sized without a state to show for it: undone all the same.
             settle_.start();
@@ -69,6 +81,11 @@ class FrameHolder : public QObject {
 
  private:
   [[nodiscard]] bool Fixed() const { return window_.size() == window_.minimumSize(); }
+
+  // Stretched, or giving a stretched state back a moment ago.
+  [[nodiscard]] bool Refused() const {
+    return stretched_ || (refused_.isValid() && refused_.elapsed() < kGivingBackMs);
+  }
 
   void Follow(QWindow* handle) {
     if (handle == nullptr || handle == followed_) return;
@@ -101,6 +118,7 @@ class FrameHolder : public QObject {
       recovering_ = stretched_;
     }
     if (!stretched_) return;
+    refused_.start();
     handle.setWindowStates(states & ~kStretchedStates);
     // Qt on X11 asks the window manager only for a change from the state it
     // asked for itself, which was the normal one all along.
@@ -122,12 +140,19 @@ class FrameHolder : public QObject {
     QWindow* handle = window_.windowHandle();
     if (handle == nullptr || stretched_ || !place_.isValid()) return;
     const QRect wanted(place_.topLeft(), window_.minimumSize());
-    if (handle->geometry() != wanted) handle->setGeometry(wanted);
+    const QRect now = handle->geometry();
+    // Qt's idea of the place can be a border's width off the window
+    // manager's (fluxbox): moved by that much, the window would creep.
+    const QPoint off = now.topLeft() - wanted.topLeft();
+    if (now.size() != wanted.size() || std::abs(off.x()) > kBorderSlack || std::abs(off.y()) > kBorderSlack) {
+      handle->setGeometry(wanted);
+    }
   }
 
   QWidget& window_;
   QPointer<QWindow> followed_;
   QRect place_;
+  QElapsedTimer refused_;
   QTimer nudge_;
   QTimer release_;
   QTimer settle_;
