@@ -13,7 +13,7 @@ packages=(
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
   g++-mingw-w64-x86-64-posix googletest wine wine64
   scdoc lintian man-db
-  xauth python3-xlib
+  xauth python3 python3-xlib
   weston qt6-wayland
   sway swaybg mutter dbus libwayland-dev
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
