@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool x11-utils openbox
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix googletest wine wine64
+  g++-mingw-w64-x86-64-posix googletest wine wine64 ninja-build
   scdoc lintian man-db
   xauth python3 python3-xlib
   weston qt6-wayland
