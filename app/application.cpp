@@ -5,7 +5,7 @@
 
 #include <QMessageBox>
 
-#include "app/fonts.h"
+#include "app/widgets/fonts.h"
 
 namespace tarvol {
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "app/about_window.h"
-#include "app/app_icon.h"
+#include "app/windows/about_window.h"
+#include "app/widgets/app_icon.h"
 #include "app/application.h"
-#include "app/main_window.h"
+#include "app/windows/main_window.h"
 
 namespace tarvol {
 

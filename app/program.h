@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/about_window.h"
+#include "app/windows/about_window.h"
 #include "app/application.h"
-#include "app/main_window.h"
+#include "app/windows/main_window.h"
 
 namespace tarvol {
 

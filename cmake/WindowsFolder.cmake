@@ -66,7 +66,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch} ${CMAKE_STRIP} --strip-all ${folder_files}
   COMMAND bash ${notices} ${TARVOL_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR} ${qt_prefix} ${Qt6_VERSION} ${runtime_dlls}
   COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${third_party} ${PROJECT_SOURCE_DIR}/app/about_window.cpp
+  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${third_party}
+          ${PROJECT_SOURCE_DIR}/app/windows/about_window.cpp
           ${PROJECT_SOURCE_DIR}/assets/tarvol.rc
   COMMENT "Laying out the Windows folder in ${TARVOL_WINDOWS_FOLDER}"
   VERBATIM)

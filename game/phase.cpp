@@ -130,7 +130,7 @@ std::vector<std::string> CheckInvariants(const GameState& g, bool t1, bool t2) {
     require(inField, "an animated target lies outside the field");
     // Only a cell on the field has an origin to compare: far off it the
     // product would overflow.
-    require(!inField || (g.CursorX == g.CursorCol * 16 - 15 && g.CursorY == g.CursorRow * 16 - 15),
+    require(!inField || (g.CursorX == render::TileOrigin(g.CursorCol) && g.CursorY == render::TileOrigin(g.CursorRow)),
             "an animated target is not at its tile origin");
     require(InRange(g.Frame, 1, 5), "Frame outside 1..5 during an animation");
   }

@@ -16,7 +16,7 @@ std::int32_t CellOf(int position) { return std::min<std::int32_t>(position / ren
 // Tile origin of a cell; cells far off the field (a drag far to the left or
 // top) are saturated instead of overflowing.
 std::int32_t OriginOf(std::int32_t cell) {
-  const long long origin = static_cast<long long>(cell) * render::kCellPitch - 15;
+  const long long origin = (static_cast<long long>(cell) - 1) * render::kCellPitch + render::TileOrigin(1);
   return static_cast<std::int32_t>(std::max<long long>(origin, std::numeric_limits<std::int32_t>::min()));
 }
 
@@ -78,11 +78,6 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
   w.SetInfo("Ви стріляєте першим!");
   g.CanFire = 1;
   g.PlayerTurn = 1;
-}
-
-int RandomBelow(int n) {
-  if (n == 0) return 0;
-  return NextRandom() % n;
 }
 
 void PlaceComputerFleet(GameState& g) {

@@ -11,9 +11,6 @@ void IPole1MouseMove(GameState& g, GameWindow& w, int x, int y);
 // never at the position of the click.
 void IPole1MouseDown(GameState& g, GameWindow& w);
 
-// 0 for n = 0 (and draws nothing); otherwise NextRandom() modulo n.
-int RandomBelow(int n);
-
 // Hides ten ships on ComputerBoard; uses CursorCol/CursorRow as scratch.
 void PlaceComputerFleet(GameState& g);
 

@@ -53,4 +53,9 @@ void SeedRandom(std::uint32_t seed) { generator = Seeded(seed); }
 
 std::int32_t NextRandom() { return Next(generator); }
 
+int RandomBelow(int n) {
+  if (n == 0) return 0;
+  return NextRandom() % n;
+}
+
 }  // namespace tarvol

@@ -14,4 +14,7 @@ void SeedRandom(std::uint32_t seed);
 // The next number, 0 to 2^31 - 1.
 std::int32_t NextRandom();
 
+// 0 for n = 0 (and draws nothing); otherwise NextRandom() modulo n.
+int RandomBelow(int n);
+
 }  // namespace tarvol

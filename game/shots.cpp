@@ -2,6 +2,7 @@
 
 #include "game/lifecycle.h"
 #include "game/placement.h"
+#include "game/random.h"
 
 namespace tarvol {
 namespace {

@@ -94,7 +94,7 @@ licence=$(sed -n 's/^License: //p' "$root/usr/share/doc/tarvol/copyright" | sort
 grep -q "<project_license>$licence</project_license>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream licence is not $licence"
 squeeze() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
-notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/about_window.cpp" | grep -o '"[^"]*"' |
+notice=$(sed -n '/"Label1"/,/;$/p' "$(dirname "$0")/../app/windows/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | squeeze)
 [[ -n $notice ]] || fail "cannot read the About window's notice"
 grep -o '"[^"]*"' <<< "$(sed -n '/^License:/,$p' "$root/usr/share/doc/tarvol/copyright" | sed 's/^ //' | squeeze)" |

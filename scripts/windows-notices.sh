@@ -204,7 +204,7 @@ with the package names and versions above fetches the same files.
 EOF
 
 # The player's README, with the game's own notice as the About window shows it.
-notice=$(sed -n '/"Label1"/,/;$/p' "$source_dir/app/about_window.cpp" | grep -o '"[^"]*"' |
+notice=$(sed -n '/"Label1"/,/;$/p' "$source_dir/app/windows/about_window.cpp" | grep -o '"[^"]*"' |
          grep -vx '"Label1"' | tr -d '"\n' | tr -s ' ')
 [[ -n $notice ]] || fail "cannot read the About window's notice"
 {

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QSet>
 
-#include "app/app_icon.h"
+#include "app/widgets/app_icon.h"
 
 namespace tarvol {
 namespace {

@@ -11,8 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "app/about_window.h"
-#include "app/show_modal.h"
+#include "app/platform/frame_placement.h"
+#include "app/windows/about_window.h"
+#include "app/windows/show_modal.h"
 
 namespace tarvol {
 namespace {

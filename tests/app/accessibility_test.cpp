@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/about_window.h"
-#include "app/accessible_events.h"
-#include "app/bevel_panel.h"
-#include "app/field_view.h"
-#include "app/main_window.h"
+#include "app/windows/about_window.h"
+#include "app/accessibility/accessible_events.h"
+#include "app/widgets/bevel_panel.h"
+#include "app/widgets/field_view.h"
+#include "app/windows/main_window.h"
 #include "tests/app/qstring_printer.h"
 
 namespace tarvol {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bevel_panel.h"
-#include "app/field_view.h"
-#include "app/main_window.h"
+#include "app/widgets/bevel_panel.h"
+#include "app/widgets/field_view.h"
+#include "app/windows/main_window.h"
 #include "game/phase.h"
 #include "tests/app/qstring_printer.h"
 
@@ -112,7 +112,7 @@ TEST_P(KeyWalks, MoveTheCellAndTrackItAsTheMouseWould) {
   Trigger("NNew");
   Focus(w.field);
   Keys(w.keys);
-  EXPECT_EQ(View(w.field)->KeyboardCell(), w.cell);
+  EXPECT_EQ(View(w.field)->FrameCell(), w.cell);
   EXPECT_EQ(Status(), w.status);
   EXPECT_EQ(window.State().CursorCol, w.cell.col);
   EXPECT_EQ(window.State().CursorRow, w.cell.row);
@@ -143,7 +143,7 @@ TEST_F(Keyboard, EachFieldKeepsItsOwnCell) {
   Key(Qt::Key_Tab);
   Key(Qt::Key_Right);
   EXPECT_EQ(Status(), "X=4 Y=1");
-  EXPECT_EQ(View("IPole2")->KeyboardCell(), (KeyCell{1, 2}));
+  EXPECT_EQ(View("IPole2")->FrameCell(), (KeyCell{1, 2}));
 }
 
 struct PressKey {
@@ -202,6 +202,45 @@ TEST_F(Keyboard, KeysWithCtrlOrAltAndKeysBeforeGameNewChangeNothing) {
   EXPECT_EQ(window.State().PlacedCount, 0);
 }
 
+// A key with Ctrl, Alt or Meta is a shortcut, not the field's: neither a
+// move nor a click, also with Shift beside it. Shift alone is no such key.
+struct ModifiedKey {
+  const char* name;
+  Qt::KeyboardModifiers modifiers;
+  bool fieldsKey;
+};
+
+void PrintTo(const ModifiedKey& key, std::ostream* os) { *os << key.name; }
+
+class ModifiedKeys : public Keyboard, public ::testing::WithParamInterface<ModifiedKey> {};
+
+TEST_P(ModifiedKeys, AreTheFieldsOnlyWithoutCtrlAltOrMeta) {
+  const ModifiedKey& k = GetParam();
+  Trigger("NNew");
+  Focus("IPole1");
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Status(), "X=1 Y=2");
+  Key(Qt::Key_Right, k.modifiers);
+  Key(Qt::Key_Space, k.modifiers);
+  if (k.fieldsKey) {
+    EXPECT_EQ(View("IPole1")->FrameCell(), (KeyCell{2, 2}));
+    EXPECT_EQ(Status(), "X=2 Y=2");
+    EXPECT_EQ(window.State().PlacedCount, 1);
+  } else {
+    EXPECT_EQ(View("IPole1")->FrameCell(), (KeyCell{1, 2}));
+    EXPECT_EQ(Status(), "X=1 Y=2");
+    EXPECT_EQ(window.State().PlacedCount, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ModifiedKeys,
+    ::testing::Values(ModifiedKey{"Ctrl", Qt::ControlModifier, false}, ModifiedKey{"Alt", Qt::AltModifier, false},
+                      ModifiedKey{"Meta", Qt::MetaModifier, false},
+                      ModifiedKey{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, false},
+                      ModifiedKey{"Shift", Qt::ShiftModifier, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // A whole exchange from the keyboard: ten ships on the person's field, then
 // Tab to the computer's and a shot at the keyboard's cell.
 TEST_F(Keyboard, PlacesTheFleetAndFiresWithKeysOnly) {
@@ -231,7 +270,7 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   Keys({Qt::Key_Right, Qt::Key_Down});  // cell (2, 2): interior 17..31
   const QImage framed = Shown("IPole1");
   const QImage picture = Picture("IPole1");
-  EXPECT_EQ(View("IPole1")->ShowsKeyFrame(), true);
+  EXPECT_EQ(View("IPole1")->FrameShown(), true);
   // Only the three rings around the cell differ: black at 15, yellow on the
   // grid line 16, black at 17 (and 33, 32, 31 on the far sides).
   const QRect outer(15, 15, 19, 19);

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/windows/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <cstdint>
@@ -22,10 +23,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/about_window.h"
-#include "app/bevel_panel.h"
-#include "app/field_view.h"
-#include "app/qt_timer.h"
+#include "app/windows/about_window.h"
+#include "app/widgets/bevel_panel.h"
+#include "app/widgets/field_view.h"
+#include "app/windows/qt_timer.h"
 #include "render/tile.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/qstring_printer.h"
@@ -579,6 +580,89 @@ const Drag kDrags[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drags, Dragging, ::testing::ValuesIn(kDrags),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Mouse events as the system may deliver them and QTest cannot: with the
+// buttons the event says are down, at a fractional position.
+void SendMouse(QWindow* window, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &event);
+}
+
+// A left button held on a field whose release never came (a popup took it):
+// the next move or press without the left button down ends the hold, and
+// goes to the field under the pointer.
+struct LostRelease {
+  const char* name;
+  QEvent::Type type;
+  Qt::MouseButton button;
+  Qt::MouseButtons buttons;
+};
+
+void PrintTo(const LostRelease& l, std::ostream* os) { *os << l.name; }
+
+class LostReleases : public MainWindow, public ::testing::WithParamInterface<LostRelease> {};
+
+TEST_P(LostReleases, EndTheLeftButtonsHold) {
+  const LostRelease& l = GetParam();
+  Trigger("NNew");
+  PlaceFleet();
+  ASSERT_TRUE(window.State().CanFire);
+  QWindow* handle = window.windowHandle();
+  const QPointF start = Control("IPole1")->mapTo(&window, QPointF(CellCentre(2, 3)));
+  const QPointF end = Control("IPole2")->mapTo(&window, QPointF(CellCentre(3, 4)));
+  SendMouse(handle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(handle, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+  ASSERT_EQ(Caption("SB0") + " " + Caption("SB1"), "X=10 Y=4") << "held by the person's field";
+  // No release: the next event already has the left button up.
+  SendMouse(handle, l.type, end, l.button, l.buttons);
+  if (l.type == QEvent::MouseMove) {
+    EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), "X=3 Y=4") << "the move is the computer's field's";
+  } else {
+    // A press acts on the cursor cell, where the last move left it.
+    EXPECT_TRUE(window.T2().Enabled()) << "the press is the computer's field's: a shot";
+    SendMouse(handle, QEvent::MouseButtonRelease, end, l.button, Qt::NoButton);
+  }
+  window.T2().SetEnabled(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, LostReleases,
+    ::testing::Values(LostRelease{"AMove", QEvent::MouseMove, Qt::NoButton, Qt::NoButton},
+                      LostRelease{"ARightPress", QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// At a fractional scale factor a position can fall between pixels. Left of
+// or above a field it belongs to the pixel beyond the edge (rounded down),
+// not to the field's first one (rounded toward zero): 15.5 pixels left of
+// the field is pixel -16, off the field, where -15 would still be column 1.
+struct Fraction {
+  const char* name;
+  QPointF at;  // relative to the field
+  const char* status;
+};
+
+void PrintTo(const Fraction& f, std::ostream* os) { *os << f.name; }
+
+class Fractions : public MainWindow, public ::testing::WithParamInterface<Fraction> {};
+
+TEST_P(Fractions, RoundDownToThePixelUnderThePointer) {
+  const Fraction& f = GetParam();
+  Trigger("NNew");
+  QWindow* handle = window.windowHandle();
+  const QWidget* field = Control("IPole1");
+  const QPointF start = field->mapTo(&window, QPointF(CellCentre(2, 3)));
+  SendMouse(handle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(handle, QEvent::MouseMove, field->mapTo(&window, f.at), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), f.status);
+  SendMouse(handle, QEvent::MouseButtonRelease, field->mapTo(&window, f.at), Qt::LeftButton, Qt::NoButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, Fractions,
+    ::testing::Values(Fraction{"LeftOfTheField", {-15.5, 40.25}, " "}, Fraction{"AboveTheField", {40.25, -15.5}, " "},
+                      Fraction{"JustInsideTheFarEdge", {159.75, 0.5}, "X=10 Y=1"},
+                      Fraction{"OnTheFirstPixel", {0.5, 0.75}, "X=1 Y=1"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Game > Exit in the middle of an animation: status 1, and nothing is drawn
 // after it, not even by a tick that was already due.

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/wayland_title_bar.h"
+#include "app/widgets/own_title_bar.h"
 
 namespace tarvol {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/qt_timer.h"
+#include "app/windows/qt_timer.h"
 
 #include <gtest/gtest.h>
 

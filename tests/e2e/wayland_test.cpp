@@ -16,7 +16,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/wayland_title_bar.h"
+#include "app/widgets/own_title_bar.h"
 #include "tests/e2e/field_checks.h"
 #include "tests/e2e/wayland_session.h"
 #include "tests/e2e/x_session.h"

@@ -1,4 +1,4 @@
-#include "app/keyboard_cursor.h"
+#include "app/input/keyboard_cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -60,5 +60,25 @@ TEST(Random, LongRunsMatchTheGnuRuntime) {
 }
 #endif
 
+TEST(RandomBelow, ZeroIsZeroAndDrawsNothing) {
+  SeedRandom(17);
+  const int first = NextRandom();
+  SeedRandom(17);
+  EXPECT_EQ(RandomBelow(0), 0);
+  EXPECT_EQ(NextRandom(), first);
+}
+
+TEST(RandomBelow, TenIsTheNextNumberModuloTen) {
+  SeedRandom(5);
+  std::vector<int> expected;
+  for (int i = 0; i < 1000; ++i) expected.push_back(NextRandom() % 10);
+  SeedRandom(5);
+  for (int i = 0; i < 1000; ++i) {
+    const int value = RandomBelow(10);
+    ASSERT_EQ(value, expected[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(value >= 0 && value <= 9);
+  }
+}
+
 }  // namespace
 }  // namespace tarvol::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "app/accessibility/cell_names.h"
+#include "app/input/keyboard_cursor.h"
+#include "render/tile.h"
+
+namespace tarvol {
+
+class FieldView;
+
+// What a screen reader sees of the window: each field a table of 10 x 10
+// cells named by what their pictures show, the keyboard's cell its focused
+// and selected cell; each text panel its text. Installed once; the
+// interfaces are made only when an assistive technology (or a test) asks.
+void InstallAccessibility();
+
+// Makes a field readable: the table is named by `caption`, a cell as
+// "<state>, X=<col>, Y=<row>" with its state read off the tile it shows, and
+// a screen reader is told when the keyboard's cell moves or a cell's state
+// changes.
+void AttachCellNames(FieldView& view, const render::TileSet& tiles, FieldSide side, const QString& caption);
+
+// Events for a field's cells, sent only while someone listens.
+void NotifyCellFocused(FieldView& view, KeyCell cell);
+void NotifyCellNameChanged(FieldView& view, KeyCell cell);
+
+}  // namespace tarvol

@@ -1,0 +1,47 @@
+#include "app/platform/modal_in_front.h"
+
+#include <utility>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/platform/wayland.h"
+
+namespace tarvol {
+namespace {
+
+// How long a compositor may take to honour an activation.
+constexpr int kActivationWaitMs = 250;
+
+bool StillBlocked(const QWidget& window) {
+  const QWindow* focus = QGuiApplication::focusWindow();
+  return focus != nullptr && focus != window.windowHandle() && window.isVisible();
+}
+
+}  // namespace
+
+void BringForward(QWidget& window) {
+  window.raise();
+  window.activateWindow();
+}
+
+ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew) : window_(window) {
+  showAnewLater_.setSingleShot(true);
+  showAnewLater_.setInterval(kActivationWaitMs);
+  QObject::connect(&showAnewLater_, &QTimer::timeout, &window,
+                   [&window, showAnew = std::move(showAnew)] {
+                     if (!StillBlocked(window)) return;
+                     showAnew();
+                     BringForward(window);
+                   });
+  follow_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window, [this](QWindow*) {
+    if (!StillBlocked(window_)) return;
+    BringForward(window_);
+    if (OnWayland()) showAnewLater_.start();
+  });
+}
+
+ModalInFront::~ModalInFront() { QObject::disconnect(follow_); }
+
+}  // namespace tarvol

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include <QMetaObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace tarvol {
+
+// While it lives, keeps a modal window in front of the windows it blocks.
+// A click on a blocked window of ours makes the desktop activate it, and
+// under some (sway) raise it over the modal window, which then seems lost
+// behind a game that takes no input. As on Windows, the modal window comes
+// forward instead: raised and activated (_NET_ACTIVE_WINDOW on X11,
+// xdg_activation_v1 on Wayland).
+//
+// A Wayland compositor may refuse: sway by default only marks the window
+// urgent, and mutter wants a token of a fresh input event. Every compositor
+// puts a window it newly maps on top and gives it the focus, so there the
+// window is shown anew by `showAnew`, at the place the compositor chooses.
+class ModalInFront {
+ public:
+  ModalInFront(QWidget& window, std::function<void()> showAnew);
+  ~ModalInFront();
+  ModalInFront(const ModalInFront&) = delete;
+  ModalInFront& operator=(const ModalInFront&) = delete;
+
+ private:
+  QWidget& window_;
+  QTimer showAnewLater_;
+  QMetaObject::Connection follow_;
+};
+
+// Raises and activates the window.
+void BringForward(QWidget& window);
+
+}  // namespace tarvol

@@ -1,0 +1,1 @@
+#include "../app/windows/main_window.h"

@@ -1,0 +1,1 @@
+#include "app/widgets/field_view.h"
