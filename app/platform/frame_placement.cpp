@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/platform/windows_frame.h"
 #include "app/platform/x11_frame.h"
 
 namespace tarvol {
@@ -65,9 +66,11 @@ class Placer : public QObject {
   // Places the window as it is first shown: for good where its frame is
   // known by now, otherwise by a guess that the real frame corrects later.
   bool PlacedForGood() {
+    // Windows measures the frame itself (Qt's margins are off there).
+    if (PlaceByWindowsFrame(window_, place_)) return true;
     if (const QMargins own = FrameOf(window_); own != QMargins()) {
-      // The system knew the frame before the window was shown (as Windows
-      // does), and Qt places the frame itself.
+      // The system knew the frame before the window was shown, and Qt
+      // places the frame itself.
       PlaceByFrame(own);
       return true;
     }
