@@ -29,8 +29,10 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# Each build is a preset of CMakePresets.json, in a folder of the Makefile's
+# choosing.
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -77,7 +79,7 @@ reproducible-check: package
 # and the system libraries under it keep caches to the end of the process,
 # which LeakSanitizer would report, so the other tests run without it.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DTARVOL_SANITIZE=ON -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
+	cmake --preset asan -B $(ASAN_BUILD) -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L lsan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore $(RETRY)
@@ -88,8 +90,7 @@ test-asan: deps
 # written to $(FUZZ_BUILD)/findings/ and replays with
 # `$(BUILD)/fuzz/event_replay FILE`.
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTARVOL_FUZZ=ON -DTARVOL_SANITIZE=ON -DTARVOL_APP=OFF $(CMAKE_FLAGS) > /dev/null
+	cmake --preset fuzz -B $(FUZZ_BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target event_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	cp fuzz/corpus/* $(FUZZ_BUILD)/corpus/
@@ -97,7 +98,7 @@ fuzz: deps
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVOL_BENCH=ON -DTARVOL_APP=OFF -DTARVOL_TESTS=OFF > /dev/null
+	cmake --preset bench -B $(BENCH_BUILD) > /dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_bench
 	$(BENCH_BUILD)/bench/game_bench
 
@@ -129,11 +130,10 @@ soak: build
 windows: deps
 	@test -f "$(QT_MINGW_PREFIX)/mingw.cmake" || \
 	  { echo "No Qt for MinGW: set QT_MINGW_PREFIX to one (see README, \"Windows\")" >&2; exit 1; }
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target icon_ico
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(QT_MINGW_PREFIX)/mingw.cmake \
-	  -DCMAKE_PREFIX_PATH=$(QT_MINGW_PREFIX) -DQT_HOST_PATH=/usr \
-	  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTARVOL_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
+	QT_MINGW_PREFIX=$(abspath $(QT_MINGW_PREFIX)) cmake --preset windows -B $(WINDOWS_BUILD) \
+	  -DTARVOL_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cmake --build $(WINDOWS_BUILD) --target tarvol_zip
 

@@ -11,6 +11,13 @@ inline constexpr int kTileSize = kCellPitch - 1;                   // 15
 // Left (or top) pixel of the 15 x 15 interior of cell 1..10.
 constexpr int TileOrigin(int cell) { return (cell - 1) * kCellPitch + 1; }
 
+// A cell of a field, column and row 1 to 10.
+struct Cell {
+  int col = 1;
+  int row = 1;
+  bool operator==(const Cell&) const = default;
+};
+
 struct Rect {
   int x = 0;
   int y = 0;

@@ -288,6 +288,12 @@ FieldAccessible* TableOf(FieldView& view) {
 
 void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
+void AttachTextNames(QWidget& window) {
+  for (BevelPanel* panel : window.findChildren<BevelPanel*>()) {
+    if (IsTextPanel(*panel)) QObject::connect(panel, &BevelPanel::captionChanged, panel, [panel] { NotifyNameChanged(panel); });
+  }
+}
+
 void AttachCellNames(FieldView& view, const render::TileSet& tiles, FieldSide side, const QString& caption) {
   new FieldReading(view, tiles, side, caption);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "app/accessibility/cell_names.h"
 #include "app/input/keyboard_cursor.h"
 #include "render/tile.h"
@@ -21,6 +23,10 @@ void InstallAccessibility();
 // a screen reader is told when the keyboard's cell moves or a cell's state
 // changes.
 void AttachCellNames(FieldView& view, const render::TileSet& tiles, FieldSide side, const QString& caption);
+
+// A screen reader is told when the caption of a text panel of the window
+// changes (the message line, the status bar); labels tell it themselves.
+void AttachTextNames(QWidget& window);
 
 // Events for a field's cells, sent only while someone listens.
 void NotifyCellFocused(FieldView& view, KeyCell cell);

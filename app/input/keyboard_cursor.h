@@ -19,12 +19,8 @@ enum class FieldKey {
   PageDown,  // row 10
 };
 
-// A cell of a field, column and row 1 to 10.
-struct KeyCell {
-  int col = 1;
-  int row = 1;
-  bool operator==(const KeyCell&) const = default;
-};
+// The keyboard's cell on a field.
+using KeyCell = render::Cell;
 
 // The cell a key moves to, kept on the field.
 [[nodiscard]] constexpr KeyCell MoveKeyCell(KeyCell cell, FieldKey key) {

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "app/accessibility/accessible_events.h"
 #include "app/widgets/system_colours.h"
 
 namespace tarvol {
@@ -39,7 +38,7 @@ void BevelPanel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   update();
-  NotifyNameChanged(this);
+  emit captionChanged();
 }
 
 void BevelPanel::SetTextColor(QColor color) {

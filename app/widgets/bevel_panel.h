@@ -23,6 +23,9 @@ class BevelPanel : public QWidget {
   [[nodiscard]] QColor Color() const { return color_; }
   [[nodiscard]] int FrameWidth() const;
 
+ signals:
+  void captionChanged();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

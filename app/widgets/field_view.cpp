@@ -10,7 +10,7 @@ namespace {
 // black ones, so that it stands out on water, on the grid and on every tile.
 constexpr int kFrameReach = 2;  // pixels beyond the cell's interior
 
-QRect FrameRect(KeyCell cell) {
+QRect FrameRect(render::Cell cell) {
   const int size = render::kTileSize + 2 * kFrameReach;
   return {render::TileOrigin(cell.col) - kFrameReach, render::TileOrigin(cell.row) - kFrameReach, size, size};
 }
@@ -35,7 +35,7 @@ void FieldView::RepaintDirty() {
   if (onRepainted) onRepainted(dirty);
 }
 
-void FieldView::MoveFrame(KeyCell cell) {
+void FieldView::MoveFrame(render::Cell cell) {
   UpdateFrame();  // where it was
   frameCell_ = cell;
   UpdateFrame();

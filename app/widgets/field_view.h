@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/input/keyboard_cursor.h"
 #include "render/field.h"
 
 namespace tarvol {
@@ -28,9 +27,9 @@ class FieldView : public QWidget {
 
   // The keyboard's cell, (1, 1) until a key moves it, and whether its frame
   // is drawn.
-  [[nodiscard]] KeyCell FrameCell() const { return frameCell_; }
+  [[nodiscard]] render::Cell FrameCell() const { return frameCell_; }
   [[nodiscard]] bool FrameShown() const { return frameShown_; }
-  void MoveFrame(KeyCell cell);
+  void MoveFrame(render::Cell cell);
   void ShowFrame(bool shown);
 
   // The game's handlers: a move to a pixel of the field, and a press.
@@ -38,7 +37,7 @@ class FieldView : public QWidget {
   std::function<void()> onPress;
   // Observers: what a repaint covered, and where the frame was moved to.
   std::function<void(const render::Rect& dirty)> onRepainted;
-  std::function<void(KeyCell cell)> onFrameMoved;
+  std::function<void(render::Cell cell)> onFrameMoved;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,7 +48,7 @@ class FieldView : public QWidget {
 
   render::Field& field_;
   QImage image_;
-  KeyCell frameCell_;
+  render::Cell frameCell_;
   bool frameShown_ = false;
 };
 

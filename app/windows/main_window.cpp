@@ -108,6 +108,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   BuildPanels();
   BuildStatusBar();
   BuildInput();
+  AttachTextNames(*this);
 
   // The client area is what lies under the menu bar, as the menu bar is part
   // of the window here. The bar is as high as the layout will make it at this

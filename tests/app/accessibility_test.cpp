@@ -16,6 +16,7 @@
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/app/window_driver.h"
 
 namespace tarvol {
 namespace {
@@ -33,7 +34,7 @@ void PrintTo(const Seen& seen, std::ostream* os) {
 
 // The window as a screen reader reads it, through Qt's accessibility
 // interfaces, with the events it would hear.
-class ScreenReader : public ::testing::Test {
+class ScreenReader : public ::testing::Test, protected WindowDriver {
  protected:
   void SetUp() override {
     window.show();
@@ -46,11 +47,7 @@ class ScreenReader : public ::testing::Test {
   }
   void TearDown() override { SetAccessibleEventObserver({}); }
 
-  QAccessibleInterface* Of(const char* name) {
-    QObject* object = window.findChild<QObject*>(name);
-    EXPECT_NE(object, nullptr) << name;
-    return QAccessible::queryAccessibleInterface(object);
-  }
+  QAccessibleInterface* Of(const char* name) { return QAccessible::queryAccessibleInterface(Control<QObject>(name)); }
   QAccessibleInterface* Cell(const char* field, int col, int row) {
     QAccessibleTableInterface* table = Of(field)->tableInterface();
     return table ? table->cellAt(row - 1, col - 1) : nullptr;
@@ -58,18 +55,6 @@ class ScreenReader : public ::testing::Test {
   QString CellName(const char* field, int col, int row) { return Cell(field, col, row)->text(QAccessible::Name); }
   std::string State(const char* field, int col, int row) {
     return CellName(field, col, row).section(',', 0, 0).toStdString();
-  }
-  FieldView* View(const char* name) { return window.findChild<FieldView*>(name); }
-  void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
-  void Key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
-  // The pointer through the window, as the system moves and clicks it.
-  void ClickCell(const char* field, int col, int row) {
-    const QPoint at = View(field)->mapTo(&window, QPoint((col - 1) * 16 + 8, (row - 1) * 16 + 8));
-    QTest::mouseMove(window.windowHandle(), at);
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-  }
-  void PlaceFleet() {
-    for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
   }
   // Runs the timers' ticks at once, as many as the animation under way needs.
   void FinishAnimations() {
@@ -86,7 +71,6 @@ class ScreenReader : public ::testing::Test {
     return out;
   }
 
-  TTTarvol window;
   std::vector<Seen> seen;
 };
 

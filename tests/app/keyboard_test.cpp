@@ -13,17 +13,19 @@
 #include <vector>
 
 #include "app/widgets/bevel_panel.h"
+#include "app/input/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
 #include "game/phase.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/app/window_driver.h"
 
 namespace tarvol {
 namespace {
 
 // The game played from the keyboard, as the system delivers keys: to the
 // window, which hands them to the focused field.
-class Keyboard : public ::testing::Test {
+class Keyboard : public ::testing::Test, protected WindowDriver {
  protected:
   void SetUp() override {
     window.show();
@@ -34,34 +36,16 @@ class Keyboard : public ::testing::Test {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  FieldView* View(const char* name) { return window.findChild<FieldView*>(name); }
-  QString Caption(const char* name) { return window.findChild<BevelPanel*>(name)->Caption(); }
-  QString Status() { return Caption("SB0") + " " + Caption("SB1"); }
-  void Trigger(const char* action) { window.findChild<QAction*>(action)->trigger(); }
   Phase PhaseNow() {
     return PhaseOf(window.State(), window.T1().Enabled(), window.T2().Enabled()).value_or(Phase::Idle);
   }
 
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window.windowHandle(), key, modifiers);
-  }
-  void Keys(const std::vector<Qt::Key>& keys) {
-    for (Qt::Key k : keys) Key(k);
-  }
-  void Focus(const char* field) {
-    View(field)->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(View(field)->hasFocus());
-  }
   // Walks the focused field's keyboard cell to (col, row), then Space.
   void PressCellWithKeys(int col, int row) {
     Keys({Qt::Key_Home, Qt::Key_PageUp});
     for (int c = 1; c < col; ++c) Key(Qt::Key_Right);
     for (int r = 1; r < row; ++r) Key(Qt::Key_Down);
     Key(Qt::Key_Space);
-  }
-  // The pointer through the window, as the system moves it.
-  void MouseMove(const char* field, QPoint pos) {
-    QTest::mouseMove(window.windowHandle(), View(field)->mapTo(&window, pos));
   }
   // The field as it is on screen.
   QImage Shown(const char* field) {
@@ -75,8 +59,6 @@ class Keyboard : public ::testing::Test {
                   render::Field::BytesPerLine(), QImage::Format_RGB32)
         .copy();
   }
-
-  TTTarvol window;
 };
 
 TEST_F(Keyboard, TabAndShiftTabGoBetweenTheTwoFieldsAndFocusAloneTellsTheGameNothing) {
@@ -182,7 +164,7 @@ TEST_F(Keyboard, SpaceClicksTheKeyboardCellNotTheCellUnderTheMouse) {
   Trigger("NNew");
   Focus("IPole1");
   Keys({Qt::Key_Right, Qt::Key_Right});
-  MouseMove("IPole1", {88, 88});
+  Move("IPole1", {88, 88});
   ASSERT_EQ(Status(), "X=6 Y=6");
   Key(Qt::Key_Space);
   EXPECT_EQ(Status(), "X=3 Y=1");
@@ -264,7 +246,7 @@ TEST_F(Keyboard, PlacesTheFleetAndFiresWithKeysOnly) {
 TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   Trigger("NNew");
   Focus("IPole1");
-  MouseMove("IPole1", {40, 40});
+  Move("IPole1", {40, 40});
   EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "mouse only: every pixel is the picture's";
 
   Keys({Qt::Key_Right, Qt::Key_Down});  // cell (2, 2): interior 17..31
@@ -286,7 +268,7 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
     }
   }
 
-  MouseMove("IPole1", {41, 40});
+  Move("IPole1", {41, 40});
   EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "a mouse move hides it";
 
   Key(Qt::Key_Left);
@@ -301,16 +283,12 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
 // The same ships placed with the mouse in one window and with keys in
 // another: the two windows differ in the keyboard's frame and nowhere else.
 TEST_F(Keyboard, AWindowPlayedWithKeysDiffersFromOnePlayedWithTheMouseOnlyByTheFrame) {
-  TTTarvol byMouse;
+  WindowDriver pointer;
+  TTTarvol& byMouse = pointer.window;
   byMouse.show();
-  byMouse.findChild<QAction*>("NNew")->trigger();
+  pointer.Trigger("NNew");
   const QPoint ships[] = {{1, 1}, {4, 2}, {2, 5}};
-  for (QPoint cell : ships) {
-    const QPoint at =
-        byMouse.findChild<QWidget*>("IPole1")->mapTo(&byMouse, QPoint((cell.x() - 1) * 16 + 8, (cell.y() - 1) * 16 + 8));
-    QTest::mouseMove(byMouse.windowHandle(), at);
-    QTest::mouseClick(byMouse.windowHandle(), Qt::LeftButton, {}, at);
-  }
+  for (QPoint cell : ships) pointer.ClickCell("IPole1", cell.x(), cell.y());
   ASSERT_EQ(byMouse.State().PlacedCount, 3);
 
   window.activateWindow();
@@ -377,7 +355,7 @@ TEST_P(MenuFromTheKeyboard, RightThenReturnRunsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(By, MenuFromTheKeyboard, ::testing::Values(MenuKey::F10, MenuKey::Alt),
-                         [](const auto& info) { return info.param == MenuKey::F10 ? "F10" : "Alt"; });
+                         [](const auto& test) { return test.param == MenuKey::F10 ? "F10" : "Alt"; });
 
 }  // namespace
 }  // namespace tarvol

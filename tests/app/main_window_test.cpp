@@ -30,6 +30,7 @@
 #include "render/tile.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/qstring_printer.h"
+#include "tests/app/window_driver.h"
 
 namespace tarvol {
 namespace {
@@ -44,51 +45,21 @@ const QColor kYellow(255, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected WindowDriver {
  protected:
   void SetUp() override {
     window.show();
     QApplication::processEvents();
     // Each test's moves start off the fields, wherever an earlier test's
     // window left the pointer.
-    QTest::mouseMove(window.windowHandle(), {0, 0});
+    MoveTo({0, 0});
   }
 
-  template <typename T = QWidget>
-  T* Control(const char* name) {
-    T* control = window.findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  QString Caption(const char* name) { return Control<BevelPanel>(name)->Caption(); }
-  QString Text(const char* name) { return Control<QLabel>(name)->text(); }
   int MenuHeight() { return window.menuBar()->height(); }
 
   // Top-left of a control in the client area, the area under the menu bar.
   QPoint ClientPos(const QWidget* control) { return control->mapTo(&window, QPoint(0, 0)) - QPoint(0, MenuHeight()); }
 
-  // The pointer through the window, as the system moves and clicks it.
-  void Move(const char* field, QPoint pos) {
-    pointer_ = Control(field)->mapTo(&window, pos);
-    QTest::mouseMove(window.windowHandle(), pointer_);
-  }
-  // A click where the pointer is: a press is never anywhere else.
-  void Press(const char* field, Qt::MouseButton button = Qt::LeftButton) {
-    if (pointer_.isNull()) Move(field, {80, 80});
-    QTest::mouseClick(window.windowHandle(), button, {}, pointer_);
-  }
-  // Moves onto the middle of a cell, then clicks.
-  void ClickCell(const char* field, int col, int row, Qt::MouseButton button = Qt::LeftButton) {
-    Move(field, {(col - 1) * 16 + 8, (row - 1) * 16 + 8});
-    Press(field, button);
-  }
-  void Trigger(const char* action) { Control<QAction>(action)->trigger(); }
-  // After Game > New: ten ships that never touch, on columns 1, 3, .., 9 of
-  // rows 1 and 3; the tenth hands the first shot to the person.
-  void PlaceFleet() {
-    for (int i = 0; i < 10; ++i) ClickCell("IPole1", 1 + i % 5 * 2, 1 + i / 5 * 2);
-  }
   // The pixels of both fields, the person's first.
   std::vector<std::uint32_t> FieldPixels() {
     std::vector<std::uint32_t> pixels;
@@ -98,11 +69,6 @@ class MainWindow : public ::testing::Test {
     }
     return pixels;
   }
-
-  TTTarvol window;
-
- private:
-  QPoint pointer_;
 };
 
 struct Placement {
@@ -468,24 +434,6 @@ TEST_F(MainWindow, EnablingARunningTimerKeepsItsTickTime) {
   }
 }
 
-// Mouse input as the system delivers it, through the window, with Qt's
-// routing of a drag.
-class Pointer {
- public:
-  explicit Pointer(TTTarvol& window) : window_(window) {}
-  QPoint At(const char* field, QPoint pos) {
-    return window_.findChild<QWidget*>(field)->mapTo(&window_, pos);
-  }
-  void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(window_.windowHandle(), button, {}, at); }
-  void Release(Qt::MouseButton button, QPoint at) { QTest::mouseRelease(window_.windowHandle(), button, {}, at); }
-  void Move(QPoint at) { QTest::mouseMove(window_.windowHandle(), at); }
-
- private:
-  TTTarvol& window_;
-};
-
-QPoint CellCentre(int col, int row) { return {(col - 1) * 16 + 8, (row - 1) * 16 + 8}; }
-
 struct Drag {
   const char* name;
   Qt::MouseButton button;
@@ -519,28 +467,26 @@ TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
     PlaceFleet();
     ASSERT_TRUE(window.State().CanFire);
   }
-  Pointer pointer(window);
   const auto where = [&](const char* control, QPoint cell) {
-    return std::strcmp(control, "Panel2") == 0 ? pointer.At("Panel2", {60, 90})
-                                               : pointer.At(control, CellCentre(cell.x(), cell.y()));
+    return std::strcmp(control, "Panel2") == 0 ? At("Panel2", {60, 90}) : At(control, CellCentre(cell.x(), cell.y()));
   };
   const QPoint start = where(d.from, d.fromCell);
   const QPoint end = where(d.to, d.toCell);
-  pointer.Move(start);
-  pointer.Press(d.button, start);
+  MoveTo(start);
+  PressAt(d.button, start);
   // Across the fields in steps; onto the score block in one move, straight
   // from the cell where the button went down.
   const int steps = std::strcmp(d.to, "Panel2") == 0 ? 1 : 8;
-  for (int i = 1; i <= steps; ++i) pointer.Move(start + (end - start) * i / steps);
-  if (!d.clickWhileHeld) pointer.Release(d.button, end);
+  for (int i = 1; i <= steps; ++i) MoveTo(start + (end - start) * i / steps);
+  if (!d.clickWhileHeld) ReleaseAt(d.button, end);
   QApplication::processEvents();
-  EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), d.status);
+  EXPECT_EQ(Status(), d.status);
 
   const int shipsBefore = window.State().PlacedCount;
   const Qt::MouseButton click = d.clickWhileHeld && d.button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
-  pointer.Press(click, end);
-  pointer.Release(click, end);
-  if (d.clickWhileHeld) pointer.Release(d.button, end);
+  PressAt(click, end);
+  ReleaseAt(click, end);
+  if (d.clickWhileHeld) ReleaseAt(d.button, end);
   QApplication::processEvents();
   if (d.clicked.isNull()) {
     EXPECT_EQ(window.State().PlacedCount, shipsBefore);
@@ -612,11 +558,11 @@ TEST_P(LostReleases, EndTheLeftButtonsHold) {
   const QPointF end = Control("IPole2")->mapTo(&window, QPointF(CellCentre(3, 4)));
   SendMouse(handle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
   SendMouse(handle, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-  ASSERT_EQ(Caption("SB0") + " " + Caption("SB1"), "X=10 Y=4") << "held by the person's field";
+  ASSERT_EQ(Status(), "X=10 Y=4") << "held by the person's field";
   // No release: the next event already has the left button up.
   SendMouse(handle, l.type, end, l.button, l.buttons);
   if (l.type == QEvent::MouseMove) {
-    EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), "X=3 Y=4") << "the move is the computer's field's";
+    EXPECT_EQ(Status(), "X=3 Y=4") << "the move is the computer's field's";
   } else {
     // A press acts on the cursor cell, where the last move left it.
     EXPECT_TRUE(window.T2().Enabled()) << "the press is the computer's field's: a shot";
@@ -653,7 +599,7 @@ TEST_P(Fractions, RoundDownToThePixelUnderThePointer) {
   const QPointF start = field->mapTo(&window, QPointF(CellCentre(2, 3)));
   SendMouse(handle, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
   SendMouse(handle, QEvent::MouseMove, field->mapTo(&window, f.at), Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(Caption("SB0") + " " + Caption("SB1"), f.status);
+  EXPECT_EQ(Status(), f.status);
   SendMouse(handle, QEvent::MouseButtonRelease, field->mapTo(&window, f.at), Qt::LeftButton, Qt::NoButton);
 }
 
@@ -764,11 +710,10 @@ TEST_F(MainWindow, TheComputersTurnAndWinRunOnBehindReference) {
       info = Caption("Info");
       // The person clicks a cell of the new game's field and Game on the
       // menu bar: the modal window lets neither through.
-      Pointer pointer(window);
-      const QPoint cell = pointer.At("IPole1", CellCentre(4, 4));
-      pointer.Move(cell);
-      pointer.Press(Qt::LeftButton, cell);
-      pointer.Release(Qt::LeftButton, cell);
+      const QPoint cell = At("IPole1", CellCentre(4, 4));
+      MoveTo(cell);
+      PressAt(Qt::LeftButton, cell);
+      ReleaseAt(Qt::LeftButton, cell);
       const QPoint game = window.menuBar()->actionGeometry(window.menuBar()->actions()[0]).center();
       QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.menuBar()->mapTo(&window, game));
       QApplication::processEvents();

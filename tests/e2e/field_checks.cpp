@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> ReadField(const Screenshot& shot,
   std::vector<std::string> cells;
   for (int row = 1; row <= 10; ++row) {
     for (int col = 1; col <= 10; ++col) {
-      const Point cell{shot.area.x + (col - 1) * 16 + 1, shot.area.y + (row - 1) * 16 + 1};
+      const Point cell{shot.area.x + render::TileOrigin(col), shot.area.y + render::TileOrigin(row)};
       std::string shown;
       for (const auto& [name, tile] : candidates) {
         if (ShowsTile(shot, cell, tile)) {

@@ -27,6 +27,10 @@ struct Point {
   int y;
 };
 
+// Where a person points at a cell, column or row 1 to 10, in its field's
+// pixels: the middle of its tile.
+inline constexpr int CellCentre(int cell) { return render::TileOrigin(cell) + render::kTileSize / 2; }
+
 // The top-left pixels of the two fields in the client area.
 inline constexpr Point kIPole1{20, 52};
 inline constexpr Point kIPole2{348, 52};

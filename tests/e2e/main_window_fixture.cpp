@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> MainWindowTest::ReadField(
 }
 
 void MainWindowTest::ClickCell(Point field, int col, int row) {
-  Server().Click(client.x + field.x + (col - 1) * 16 + 8, client.y + field.y + (row - 1) * 16 + 8);
+  Server().Click(client.x + field.x + CellCentre(col), client.y + field.y + CellCentre(row));
 }
 
 FieldsAtRest MainWindowTest::BothFieldsAtRest(const render::TileSet& tiles) {

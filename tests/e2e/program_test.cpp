@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
 #include "tests/e2e/main_window_fixture.h"
+#include "tests/e2e/shared_x_server.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
@@ -26,24 +26,20 @@ constexpr int kScreenHeight = 768;
 
 class Program : public MainWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!XServer::Available()) return;
-    try {
-      server = std::make_unique<XServer>();
-    } catch (const std::exception& e) {
-      serverFault = e.what();
-    }
-  }
-  static void TearDownTestSuite() { server.reset(); }
+  static void SetUpTestSuite() { server.Start(); }
+  static void TearDownTestSuite() { server.Stop(); }
 
   void SetUp() override {
     if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(server, nullptr) << serverFault;
-    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
-                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+    ASSERT_TRUE(server.Up());
+    tarvol = Launch(XcbEnvironment(*server));
   }
   void TearDown() override { tarvol.reset(); }
+
+  // The program as the tests start it, with its path as its name.
+  virtual std::unique_ptr<Process> Launch(const std::vector<std::string>& env) {
+    return std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM}, env);
+  }
 
   XServer& Server() override { return *server; }
 
@@ -56,12 +52,10 @@ class Program : public MainWindowTest {
     server->Click(menu.x + 20, last ? menu.y + menu.height - 10 : menu.y + 10);
   }
 
-  static std::unique_ptr<XServer> server;
-  static std::string serverFault;
+  static SharedXServer server;
 };
 
-std::unique_ptr<XServer> Program::server;
-std::string Program::serverFault;
+SharedXServer Program::server;
 
 TEST_F(Program, ShowsItsWindowCentredWithBothFieldsEmpty) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
@@ -88,7 +82,7 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
   ASSERT_NO_FATAL_FAILURE(ChooseFromGame(false));
   const int col = 4;
   const int row = 6;
-  const Point cell{kIPole1.x + (col - 1) * 16 + 1, kIPole1.y + (row - 1) * 16 + 1};
+  const Point cell{kIPole1.x + render::TileOrigin(col), kIPole1.y + render::TileOrigin(row)};
   server->Click(client.x + cell.x + 7, client.y + cell.y + 7);
 
   const render::Tile ship = render::LoadTileSet().K_1;
@@ -146,8 +140,8 @@ TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
   const std::vector<bool> fleet = TenShips();
   ASSERT_NO_FATAL_FAILURE(PlaceFleet(fleet, tiles));
 
-  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + (col - 1) * 16 + 8); };
-  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + (row - 1) * 16 + 8); };
+  const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + CellCentre(col)); };
+  const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + CellCentre(row)); };
   Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove",
                    x(kIPole2, 5), y(kIPole2, 6), "click", "1", "mouseup", "3"},
                   {"DISPLAY=" + server->Name()});
@@ -169,12 +163,8 @@ void PrintTo(const Start& start, std::ostream* os) { *os << start.name; }
 
 class Started : public Program, public ::testing::WithParamInterface<Start> {
  protected:
-  void SetUp() override {
-    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(server, nullptr) << serverFault;
-    tarvol = std::make_unique<Process>(TARVOL_PROGRAM, GetParam().argv,
-                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+  std::unique_ptr<Process> Launch(const std::vector<std::string>& env) override {
+    return std::make_unique<Process>(TARVOL_PROGRAM, GetParam().argv, env);
   }
 };
 
@@ -215,9 +205,7 @@ class SilentWindowManager : public MainWindowTest {
     XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&request), 1);
     XSync(display, False);
-    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
-                                       std::vector<std::string>{"DISPLAY=" + own->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM}, XcbEnvironment(*own));
   }
   void TearDown() override {
     tarvol.reset();
@@ -255,9 +243,7 @@ TEST_P(Options, ChangeNothingTheWindowShows) {
     std::fputs("* { background: #ff00ff; color: #00ff00; font-size: 30px; }\n", file);
     std::fclose(file);
   }
-  tarvol = std::make_unique<Process>(argv, std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                     "QT_SCALE_FACTOR=1",
-                                                                     "QT_ENABLE_HIGHDPI_SCALING=0"});
+  tarvol = std::make_unique<Process>(argv, XcbEnvironment(*server));
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());  // by its caption, "Tarvol v.1.0"
   EXPECT_EQ(geometry.x, plain.x);
   EXPECT_EQ(geometry.y, plain.y);

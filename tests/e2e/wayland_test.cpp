@@ -215,8 +215,7 @@ TEST_P(Wayland, GameNewAndAClickPlaceAShipPixelExact) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(15);                            // Game
   ClickAt(client.x + 20, client.y + 10);       // New, the first item under the bar
-  ClickAt(client.x + kIPole1.x + 3 * 16 + 8,   // cell (4, 6)
-          client.y + kIPole1.y + 5 * 16 + 8);
+  ClickAt(client.x + kIPole1.x + CellCentre(4), client.y + kIPole1.y + CellCentre(6));
 
   const render::TileSet tiles = render::LoadTileSet();
   const auto placed = [&] {

@@ -13,24 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/field_checks.h"
+#include "tests/e2e/shared_x_server.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
 namespace {
 
-constexpr int kClientHeight = 285;
-constexpr int kFieldSize = 161;
 constexpr int kAboutLeft = 522;
 constexpr int kAboutTop = 507;
-
-struct Point {
-  int x;
-  int y;
-};
-
-// The top-left pixels of the two fields in the main window's client area.
-constexpr Point kIPole1{20, 52};
-constexpr Point kIPole2{348, 52};
 
 struct ScreenSize {
   int width;
@@ -53,9 +44,7 @@ class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
     if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
     server = std::make_unique<XServer>(GetParam().width, GetParam().height);
     wm = std::make_unique<WindowManager>(*server);
-    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM},
-                                       std::vector<std::string>{"DISPLAY=" + server->Name(), "QT_QPA_PLATFORM=xcb",
-                                                                "QT_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=0"});
+    tarvol = std::make_unique<Process>(std::vector<std::string>{TARVOL_PROGRAM}, XcbEnvironment(*server));
   }
   void TearDown() override {
     tarvol.reset();
@@ -272,8 +261,7 @@ TEST_P(FirstShowing, TheMainWindowAppearsCentredFrameIncludedAndStaysThere) {
   const std::unique_ptr<Display, decltype(&XCloseDisplay)> closer(watcher, &XCloseDisplay);
   XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
   XSync(watcher, False);
-  Process tarvol({TARVOL_PROGRAM}, {"DISPLAY=" + server.Name(), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1",
-                                    "QT_ENABLE_HIGHDPI_SCALING=0"});
+  Process tarvol({TARVOL_PROGRAM}, XcbEnvironment(server));
 
   // Framed, and the frame is known to be centred by the window manager's
   // own account of it.
@@ -387,11 +375,11 @@ TEST_P(Openbox, FieldsComeBackAfterCoveringAndMinimising) {
   ASSERT_TRUE(WaitFor([&] { return !Viewable(*game); }));
   const Point c = Client();
   for (const Point cell : {Point{2, 2}, Point{5, 7}, Point{9, 4}}) {
-    server->Click(c.x + kIPole1.x + (cell.x - 1) * 16 + 8, c.y + kIPole1.y + (cell.y - 1) * 16 + 8);
+    server->Click(c.x + kIPole1.x + CellCentre(cell.x), c.y + kIPole1.y + CellCentre(cell.y));
   }
   const auto shown = [&](const Point cell) {
-    const Screenshot shot =
-        server->Shoot({c.x + kIPole1.x + (cell.x - 1) * 16 + 1, c.y + kIPole1.y + (cell.y - 1) * 16 + 1, 15, 15});
+    const Point tile{c.x + kIPole1.x + render::TileOrigin(cell.x), c.y + kIPole1.y + render::TileOrigin(cell.y)};
+    const Screenshot shot = server->Shoot({tile.x, tile.y, 15, 15});
     return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](std::uint32_t p) { return p != 0x0000FF; });
   };
   ASSERT_TRUE(WaitFor([&] { return shown({2, 2}) && shown({5, 7}) && shown({9, 4}); })) << "the ships did not show";

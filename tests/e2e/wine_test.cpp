@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
@@ -34,6 +33,7 @@
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
 #include "tests/e2e/main_window_fixture.h"
+#include "tests/e2e/shared_x_server.h"
 #include "tests/e2e/x_session.h"
 
 namespace tarvol::e2e {
@@ -155,23 +155,23 @@ void RemoveWinePrefix(const std::string& prefix) {
   rmdir(prefix.substr(0, prefix.rfind('/')).c_str());
 }
 
+// The unzipped program in the suite's prefix, on the suite's display.
+std::unique_ptr<Process> RunTarvol(const XServer& server, const std::string& prefix) {
+  return std::make_unique<Process>(
+      std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", prefix, Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
+      std::vector<std::string>{"DISPLAY=" + server.Name()});
+}
+
 class WineProgram : public MainWindowTest {
  protected:
   static void SetUpTestSuite() {
-    if (!Configured() || !XServer::Available()) return;
-    try {
-      server = std::make_unique<XServer>();
-    } catch (const std::exception& e) {
-      serverFault = e.what();
-      return;
-    }
-    prefix = MakeWinePrefix(*server, serverFault);
+    if (!Configured()) return;
+    server.Start([](XServer& x, std::string& fault) { prefix = MakeWinePrefix(x, fault); });
   }
   static void TearDownTestSuite() {
     RemoveWinePrefix(prefix);
-    server.reset();
+    server.Stop();
   }
-
 
   void SetUp() override {
     if (!Configured()) {
@@ -179,11 +179,8 @@ class WineProgram : public MainWindowTest {
                       "(make test-windows, with a Qt for MinGW in QT_MINGW_PREFIX)";
     }
     if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(server != nullptr && serverFault.empty()) << serverFault;
-    tarvol = std::make_unique<Process>(
-        std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", prefix,
-                                 Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
-        std::vector<std::string>{"DISPLAY=" + server->Name()});
+    ASSERT_TRUE(server.Up());
+    tarvol = RunTarvol(*server, prefix);
   }
   void TearDown() override { tarvol.reset(); }
 
@@ -205,17 +202,15 @@ class WineProgram : public MainWindowTest {
 
   // Whether the cell at a tile origin of a field shows exactly this tile.
   bool ShowsTile(Point field, int col, int row, const render::Tile& tile) {
-    const Point cell{client.x + field.x + (col - 1) * 16 + 1, client.y + field.y + (row - 1) * 16 + 1};
+    const Point cell{client.x + field.x + render::TileOrigin(col), client.y + field.y + render::TileOrigin(row)};
     return e2e::ShowsTile(server->Shoot({cell.x, cell.y, 15, 15}), cell, tile);
   }
 
-  static std::unique_ptr<XServer> server;
-  static std::string serverFault;
+  static SharedXServer server;
   static std::string prefix;
 };
 
-std::unique_ptr<XServer> WineProgram::server;
-std::string WineProgram::serverFault;
+SharedXServer WineProgram::server;
 std::string WineProgram::prefix;
 
 // The window is 541 wide and the menu bar plus 285 high; Panel1's top bevel
@@ -397,31 +392,24 @@ INSTANTIATE_TEST_SUITE_P(SmallScreens, WineAboutOnScreen,
 class WineUnderOpenbox : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!Configured() || !XServer::Available() || !WindowManager::Available()) return;
-    try {
-      server = std::make_unique<XServer>();
-      wm = std::make_unique<WindowManager>(*server);
-    } catch (const std::exception& e) {
-      fault = e.what();
-      return;
-    }
-    prefix = MakeWinePrefix(*server, fault);
+    if (!Configured() || !WindowManager::Available()) return;
+    server.Start([](XServer& x, std::string& fault) {
+      wm = std::make_unique<WindowManager>(x);
+      prefix = MakeWinePrefix(x, fault);
+    });
   }
   static void TearDownTestSuite() {
     RemoveWinePrefix(prefix);
     wm.reset();
-    server.reset();
+    server.Stop();
   }
 
   void SetUp() override {
     if (!Configured()) GTEST_SKIP() << "no Windows build to run (make test-windows)";
     if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     if (!WindowManager::Available()) GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(server != nullptr && wm != nullptr && fault.empty()) << fault;
-    tarvol = std::make_unique<Process>(
-        std::vector<std::string>{"bash", Env("TARVOL_WINE"), "run", prefix,
-                                 Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
-        std::vector<std::string>{"DISPLAY=" + server->Name()});
+    ASSERT_TRUE(server.Up());
+    tarvol = RunTarvol(*server, prefix);
   }
   void TearDown() override { tarvol.reset(); }
 
@@ -449,16 +437,14 @@ class WineUnderOpenbox : public ::testing::Test {
     }
   }
 
-  static std::unique_ptr<XServer> server;
+  static SharedXServer server;
   static std::unique_ptr<WindowManager> wm;
-  static std::string fault;
   static std::string prefix;
   std::unique_ptr<Process> tarvol;
 };
 
-std::unique_ptr<XServer> WineUnderOpenbox::server;
+SharedXServer WineUnderOpenbox::server;
 std::unique_ptr<WindowManager> WineUnderOpenbox::wm;
-std::string WineUnderOpenbox::fault;
 std::string WineUnderOpenbox::prefix;
 
 TEST_F(WineUnderOpenbox, OffersNeitherResizingNorMaximisingForEitherWindow) {
