@@ -174,6 +174,15 @@ if [[ -f $licences/Qt/BUILT-FROM.txt ]]; then
 elif [[ -f $licences/Qt/RECIPE.md ]]; then
   qt_how+=" and the commands in LICENSES/Qt/RECIPE.md"
 fi
+# The MIME database, where the prefix embeds it, is under the GPL: its
+# source is named too.
+mime_sentence=
+if [[ -f $licences/Qt/third-party/mimetype-database.txt ]]; then
+  mime_sentence="Qt6Core.dll embeds the freedesktop.org MIME database, under the GNU General
+Public License, version 2 or later (LICENSES/Qt/third-party/mimetype-database.txt);
+its source is src/corelib/mimetypes/mime/packages/freedesktop.org.xml in the
+same source package."
+fi
 cat > "$licences/SOURCES.txt" <<EOF
 The sources of the libraries in this folder
 
@@ -186,6 +195,7 @@ game runs with them.
 They were built for 64-bit Windows with MinGW-w64 from Debian's source package
 $qt_source version $qt_built, with Debian's patches applied and
 LICENSES/Qt/qt-mingw-no-opengl-no-wintab.patch on top, with $qt_how.
+$mime_sentence
 libjpeg-turbo $jpeg_version, linked into tarvol.exe, is from Debian's source
 package $jpeg_source version $jpeg_built.
 
@@ -248,7 +258,7 @@ Third-party code
   runtimes, each under its own licence: LICENSES/README.txt lists which file
   holds which code, LICENSES/SOURCES.txt tells where the sources of the
   libraries are, and each folder in LICENSES holds a component's copyright and
-  licences. The window Reference shows links to Qt's own notice.
+  licences. The window Reference shows Qt's notice too: its link tells more.
 
 $(printf '  %s\n' "${credits[@]}" "This software is based in part on the work of the Independent JPEG Group." | fold -s -w 78 | sed "s/ *$//" | sed 's/^\([^ ]\)/  \1/')
 EOF
