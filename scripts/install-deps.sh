@@ -17,6 +17,7 @@ packages=(
   weston qt6-wayland
   sway swaybg mutter dbus libwayland-dev
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
+  orca speech-dispatcher
 )
 
 missing=()

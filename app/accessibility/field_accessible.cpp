@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/accessibility/accessible_events.h"
+#include "app/accessibility/narration.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
 
@@ -42,6 +43,12 @@ class FieldReading : public QObject {
   }
 
   [[nodiscard]] const QString& Caption() const { return caption_; }
+  [[nodiscard]] CellLook Look(KeyCell cell) const {
+    return LookOf(tiles_, view_.Field().CellTile(cell.col, cell.row), side_);
+  }
+
+  // Told of every change of a cell's look, after the repaint that shows it.
+  std::function<void(KeyCell cell, CellLook look)> onLookChanged;
 
   // "<state>, X=<col>, Y=<row>", the state told by the tile the cell shows.
   [[nodiscard]] QString CellName(KeyCell cell) const {
@@ -74,9 +81,11 @@ class FieldReading : public QObject {
         const render::Tile* now = view_.Field().CellTile(col, row);
         const render::Tile* before = std::exchange(shownTiles_[IndexOf({col, row})], now);
         // A cell's name changes with its state, not with every frame of it.
-        if (now != before && CellState(tiles_, now, side_) != CellState(tiles_, before, side_)) {
-          NotifyCellNameChanged(view_, {col, row});
-        }
+        if (now == before) continue;
+        const CellLook look = LookOf(tiles_, now, side_);
+        if (look == LookOf(tiles_, before, side_)) continue;
+        NotifyCellNameChanged(view_, {col, row});
+        if (onLookChanged) onLookChanged({col, row}, look);
       }
     }
   }
@@ -243,8 +252,17 @@ class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     return QAccessibleWidget::interface_cast(t);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Text();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return SpokenName();
     return QAccessibleWidget::text(t);
+  }
+
+  // The two score labels show bare numbers, "1 : 0"; their names say whose
+  // number is whose. Their text stays what they show.
+  QString SpokenName() const {
+    const QString name = widget()->objectName();
+    if (name != QLatin1String("Schet") && name != QLatin1String("ss")) return Text();
+    const std::string shown = Text().toStdString();
+    return QString::fromStdString(name == QLatin1String("Schet") ? ScoreName(shown) : ShipsAfloatName(shown));
   }
 
   void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
@@ -311,7 +329,26 @@ void NotifyCellNameChanged(FieldView& view, KeyCell cell) {
   if (FieldAccessible* table = TableOf(view)) {
     QAccessibleEvent event(table->Cell(cell), QAccessible::NameChanged);
     SendAccessibleEvent(event);
+    // Qt's bridge names the object in a name change, not its new name, and
+    // screen readers drop the name changes of table cells before anything
+    // reads them (Orca 43 does); what they have said of the cell stays in
+    // their cache, and "where am I" repeats it. A change of the cell's
+    // sensitivity, which does not change, is an event they process
+    // silently, and processing an event clears that cache.
+    QAccessible::State sensitivity;
+    sensitivity.disabled = true;
+    QAccessibleStateChangeEvent refresh(table->Cell(cell), sensitivity);
+    SendAccessibleEvent(refresh);
   }
+}
+
+void WatchCellLooks(FieldView& view, std::function<void(KeyCell cell, CellLook look)> watcher) {
+  if (auto* reading = const_cast<FieldReading*>(FieldReading::Of(view))) reading->onLookChanged = std::move(watcher);
+}
+
+CellLook CellLookOf(const FieldView& view, KeyCell cell) {
+  const FieldReading* reading = FieldReading::Of(view);
+  return reading != nullptr ? reading->Look(cell) : CellLook::Empty;
 }
 
 }  // namespace tarvol

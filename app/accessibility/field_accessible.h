@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QWidget;
@@ -31,5 +33,10 @@ void AttachTextNames(QWidget& window);
 // Events for a field's cells, sent only while someone listens.
 void NotifyCellFocused(FieldView& view, KeyCell cell);
 void NotifyCellNameChanged(FieldView& view, KeyCell cell);
+
+// A readable field (AttachCellNames) tells `watcher` of each change of a
+// cell's look, once the picture shows it; and the look of a cell now.
+void WatchCellLooks(FieldView& view, std::function<void(KeyCell cell, CellLook look)> watcher);
+[[nodiscard]] CellLook CellLookOf(const FieldView& view, KeyCell cell);
 
 }  // namespace tarvol

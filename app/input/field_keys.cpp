@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "app/input/keyboard_cursor.h"
@@ -31,6 +33,10 @@ bool IsPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return 
 FieldKeys::FieldKeys(FieldView& view) : QObject(&view), view_(view) {
   setObjectName("FieldKeys");
   view.installEventFilter(this);
+  // Any key pressed in the window or its dialogs (Alt, F10, Escape on the
+  // About window ...) makes it a keyboard player's: the focused field shows
+  // where it is.
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
 FieldKeys& FieldKeys::Attach(FieldView& view) { return *new FieldKeys(view); }
@@ -44,13 +50,35 @@ void FieldKeys::PointerMoved() {
   view_.ShowFrame(false);
 }
 
-bool FieldKeys::eventFilter(QObject*, QEvent* event) {
+bool FieldKeys::InOurWindows(const QObject* watched) const {
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  if (widget == nullptr) return false;
+  const QWidget* window = widget->window();
+  return window == view_.window() || (window != nullptr && window->parentWidget() != nullptr &&
+                                      window->parentWidget()->window() == view_.window());
+}
+
+bool FieldKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &view_) {
+    const auto type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && !keyInput_ && InOurWindows(watched)) {
+      keyInput_ = true;
+      ShowFrameIfKeyed();
+    }
+    return false;
+  }
   switch (event->type()) {
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
       return KeyPressed(key->key(), key->modifiers());
     }
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+      // Reached by Tab or Shift+Tab, the field is a keyboard player's.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) keyInput_ = true;
+      ShowFrameIfKeyed();
+      break;
+    }
     case QEvent::FocusOut:
       ShowFrameIfKeyed();
       break;
@@ -58,6 +86,13 @@ bool FieldKeys::eventFilter(QObject*, QEvent* event) {
       break;
   }
   return false;
+}
+
+void FieldKeys::MoveTo(KeyCell cell) {
+  view_.MoveFrame(cell);
+  keyInput_ = true;
+  ShowFrameIfKeyed();
+  if (view_.onMove) view_.onMove(KeyCellPixel(cell.col), KeyCellPixel(cell.row));
 }
 
 bool FieldKeys::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {

@@ -241,11 +241,19 @@ QString QtNoticeText() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
+  // Escape and Enter close it, as they close a message box: a keyboard
+  // player has no close box to click, and not every desktop closes a window
+  // on Alt+F4.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      close();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tarvol

@@ -31,8 +31,8 @@ class TForm1 : public QDialog {
 
  protected:
   void changeEvent(QEvent* event) override;
-  // Esc would close a QDialog; this window has no buttons and no key but the
-  // system's close-window key closes it.
+  // Escape and Enter close it, besides the system's close-window key; it has
+  // no buttons.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -12,6 +12,7 @@
 #include "app/input/field_keys.h"
 #include "app/input/menu_keys.h"
 #include "app/input/pointer_router.h"
+#include "app/input/reader_keys.h"
 #include "app/platform/fixed_frame.h"
 #include "app/platform/frame_placement.h"
 #include "app/platform/wayland.h"
@@ -246,6 +247,31 @@ void TTTarvol::BuildInput() {
   // Tab and Shift+Tab go between the two fields, the person's first.
   setTabOrder(iPole1_, iPole2_);
   OpenMenuBarOnF10(*this);
+  RememberFieldFocus(*this);
+
+  announcer_ = &Announcer::Attach(*this, {*iPole1_, *iPole2_, tiles_, [this] { return ShownNow(); }});
+  const ReaderCommands commands{
+      [this] { announcer_->Summary(); },
+      [this] { announcer_->LastShots(); },
+      [this] {
+        const std::optional<KeyCell> shot = announcer_->LastShot();
+        if (!shot) {
+          announcer_->LastShots();
+          return;
+        }
+        iPole1_->setFocus(Qt::ShortcutFocusReason);
+        if (FieldKeys* keys = FieldKeys::Of(*iPole1_)) keys->MoveTo(*shot);
+      },
+      [this] { announcer_->Repeat(); },
+  };
+  AttachReaderKeys(*iPole1_, commands);
+  AttachReaderKeys(*iPole2_, commands);
+}
+
+Shown TTTarvol::ShownNow() const {
+  return {info_->Caption().toStdString(), schet_->text().toStdString(), ss_->text().toStdString(),
+          sbPanels_[0]->Caption().toStdString(), sbPanels_[1]->Caption().toStdString(),
+          t1_.Enabled() || t2_.Enabled()};
 }
 
 void TTTarvol::FormCreate() {
@@ -269,22 +295,26 @@ void TTTarvol::SetStatusText(int panel, std::string_view text) {
   sbPanels_[static_cast<std::size_t>(panel)]->SetCaption(FromUtf8(text));
 }
 
-void TTTarvol::NNewClick() { Run(tarvol::NNewClick); }
+void TTTarvol::NNewClick() { Run(tarvol::NNewClick, Narrator::Cause::NewGame); }
 
 void TTTarvol::IPole1MouseMove(int x, int y) {
   Run([x, y](GameState& g, GameWindow& w) { tarvol::IPole1MouseMove(g, w, x, y); });
 }
 
-void TTTarvol::IPole1MouseDown() { Run(tarvol::IPole1MouseDown); }
+void TTTarvol::IPole1MouseDown() { Run(tarvol::IPole1MouseDown, Narrator::Cause::Press, FieldSide::People); }
 
-void TTTarvol::IPole2MouseDown() { Run(tarvol::IPole2MouseDown); }
+void TTTarvol::IPole2MouseDown() { Run(tarvol::IPole2MouseDown, Narrator::Cause::Press, FieldSide::Computer); }
 
-void TTTarvol::T2Timer() { Run(tarvol::T2Timer); }
+void TTTarvol::T2Timer() { Run(tarvol::T2Timer, Narrator::Cause::Tick); }
 
-void TTTarvol::T1Timer() { Run(tarvol::T1Timer); }
+void TTTarvol::T1Timer() { Run(tarvol::T1Timer, Narrator::Cause::Tick); }
 
 void TTTarvol::NHelpClick() {
-  if (form1_) ShowModal(*form1_);
+  if (!form1_) return;
+  ShowModal(*form1_);
+  // Back to the field the player came from, not to the menu bar that ran
+  // the command.
+  ReturnFieldFocus(*this);
 }
 
 void TTTarvol::N2Click() {

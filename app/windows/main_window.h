@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "app/accessibility/announcer.h"
 #include "app/windows/qt_timer.h"
 #include "game/game_state.h"
 #include "game/game_window.h"
@@ -64,13 +65,18 @@ class TTTarvol : public QMainWindow, public GameWindow {
   void BuildInput();
   void RepaintFields();
 
+  // `cause` and `pressed` tell the screen reader's announcer what the
+  // handler answers; it words what the handler changed on the screen.
   template <typename Handler>
-  void Run(Handler handler) {
+  void Run(Handler handler, Narrator::Cause cause = Narrator::Cause::Other, FieldSide pressed = FieldSide::People) {
     // After Game > Exit nothing more happens, not even a tick already due.
     if (ended_) return;
+    if (announcer_ != nullptr) announcer_->Begin(cause, pressed);
     handler(state_, *this);
     RepaintFields();
+    if (announcer_ != nullptr) announcer_->End();
   }
+  [[nodiscard]] Shown ShownNow() const;
 
   GameState state_;
   render::TileSet tiles_;
@@ -86,6 +92,7 @@ class TTTarvol : public QMainWindow, public GameWindow {
   QLabel* ss_ = nullptr;
   std::array<BevelPanel*, 3> sbPanels_{};
   QPointer<QWidget> form1_;
+  Announcer* announcer_ = nullptr;
   bool ended_ = false;
 };
 

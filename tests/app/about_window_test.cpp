@@ -308,14 +308,35 @@ TEST(AboutWindowTest, QtsNoticeStandsUnderTheGamesNoticeAndItsLinkTellsTheRest) 
   EXPECT_TRUE(form.isVisible());
 }
 
-TEST(AboutWindowTest, EscapeDoesNotCloseIt) {
+struct AboutKey {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool closes;
+};
+
+class AboutKeys : public ::testing::TestWithParam<AboutKey> {};
+
+// Escape and Enter close it; any other key leaves it open.
+TEST_P(AboutKeys, CloseItOnlyWhenEscapeOrEnter) {
   TForm1 form;
+  bool shownAfterKey = true;
   RunModally(form, [&] {
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&form, &escape);
-    EXPECT_TRUE(form.isVisible());
+    QKeyEvent press(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    QApplication::sendEvent(&form, &press);
+    shownAfterKey = form.isVisible();
   });
+  EXPECT_EQ(shownAfterKey, !GetParam().closes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys,
+                         ::testing::Values(AboutKey{"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+                                           AboutKey{"Return", Qt::Key_Return, Qt::NoModifier, true},
+                                           AboutKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true},
+                                           AboutKey{"Space", Qt::Key_Space, Qt::NoModifier, false},
+                                           AboutKey{"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+                                           AboutKey{"LetterA", Qt::Key_A, Qt::NoModifier, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tarvol

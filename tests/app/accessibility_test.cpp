@@ -7,11 +7,14 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/windows/about_window.h"
 #include "app/accessibility/accessible_events.h"
+#include "app/accessibility/narration.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
@@ -43,6 +46,9 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
     SetAccessibleEventObserver([this](QAccessibleEvent& event) {
       QAccessibleInterface* iface = event.accessibleInterface();
       seen.push_back({event.type(), iface ? iface->text(QAccessible::Name) : QString()});
+      if (iface && iface->role() == QAccessible::Notification && event.type() == QAccessible::ObjectShow) {
+        said.push_back(iface->text(QAccessible::Name).toStdString());
+      }
     });
   }
   void TearDown() override { SetAccessibleEventObserver({}); }
@@ -71,7 +77,15 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
     return out;
   }
 
+  // The announcements made since the last call, once what is under way has
+  // been sent.
+  std::vector<std::string> Said() {
+    QApplication::processEvents();
+    return std::exchange(said, {});
+  }
+
   std::vector<Seen> seen;
+  std::vector<std::string> said;
 };
 
 TEST_F(ScreenReader, EachFieldIsATableOfTenByTenCellsNamedByItsCaption) {
@@ -168,6 +182,13 @@ TEST_F(ScreenReader, ThePeoplesCellsReadWhatTheirPicturesShow) {
     if (s.name.contains("X=4, Y=6")) announced.push_back(s.name.section(',', 0, 0).toStdString());
   }
   EXPECT_EQ(announced, states);
+  // Each with a change of the cell's sensitivity, which a screen reader
+  // processes silently, clearing what it remembered of the cell.
+  std::vector<std::string> refreshed;
+  for (const Seen& s : Events(QAccessible::StateChanged)) {
+    if (s.name.contains("X=4, Y=6")) refreshed.push_back(s.name.section(',', 0, 0).toStdString());
+  }
+  EXPECT_EQ(refreshed, states);
   // The closed neighbours keep their water.
   EXPECT_EQ(State("IPole1", 5, 7), "вода");
 }
@@ -213,22 +234,32 @@ TEST_F(ScreenReader, TheComputersUnhitShipsAreNeverRevealed) {
   EXPECT_TRUE(missed);
 }
 
+// Every text reads as it shows; the two score labels, which show bare
+// numbers, are named by what their numbers are.
 TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewText) {
   struct Text {
     const char* control;
     const char* text;
+    const char* name;  // when not the text
   };
   const Text texts[] = {
-      {"Name1", "People"}, {"Name2", "Computer"}, {"Label1", "ACCOUNT"}, {"Schet", "0 : 0"},
-      {"Panel4", "Ships"}, {"ss", "0 : 0"},       {"Info", ""},         {"SB0", ""},
-      {"SB1", ""},         {"SB2", "Tarvol developers"},
+      {"Name1", "People", nullptr},
+      {"Name2", "Computer", nullptr},
+      {"Label1", "ACCOUNT", nullptr},
+      {"Schet", "0 : 0", "рахунок: ви 0, комп'ютер 0"},
+      {"Panel4", "Ships", nullptr},
+      {"ss", "0 : 0", "кораблі на плаву: ваші 0, комп'ютера 0"},
+      {"Info", "", nullptr},
+      {"SB0", "", nullptr},
+      {"SB1", "", nullptr},
+      {"SB2", "Tarvol developers", nullptr},
   };
   for (const Text& t : texts) {
     SCOPED_TRACE(t.control);
     QAccessibleInterface* iface = Of(t.control);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
-    EXPECT_EQ(iface->text(QAccessible::Name), t.text);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(t.name != nullptr ? t.name : t.text));
     ASSERT_NE(iface->textInterface(), nullptr);
     EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), t.text);
   }
@@ -245,7 +276,137 @@ TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewT
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected.name.toStdString();
   }
   EXPECT_EQ(Of("Info")->text(QAccessible::Name), QString::fromUtf8("Залишилося 9 кораблів"));
-  EXPECT_EQ(Of("ss")->text(QAccessible::Name), "10 : 10");
+  EXPECT_EQ(Of("ss")->text(QAccessible::Name), QString::fromUtf8("кораблі на плаву: ваші 10, комп'ютера 10"));
+  EXPECT_EQ(Of("ss")->textInterface()->text(0, 7), "10 : 10");
+}
+
+// Every step of a whole game is announced once, in words, and nothing said
+// names a ship of the computer's before it is hit.
+TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
+  Trigger("NNew");
+  EXPECT_EQ(Said(), std::vector<std::string>{"Нова гра. Розставте свій флот: 10 кораблів на полі People."});
+  for (int i = 0; i < 10; ++i) {
+    const int col = 1 + i % 5 * 2;
+    const int row = 1 + i / 5 * 2;
+    ClickCell("IPole1", col, row);
+    const std::string where = "Корабель на X=" + std::to_string(col) + ", Y=" + std::to_string(row) + ".";
+    const char* const rest[] = {"9 кораблів", "8 кораблів", "7 кораблів", "6 кораблів", "5 кораблів",
+                                "4 кораблі",  "3 кораблі",  "2 кораблі",  "1 корабель"};
+    EXPECT_EQ(Said(), std::vector<std::string>{where + (i < 9 ? std::string(" Поставте ще ") + rest[i] + "."
+                                                              : " Флот розставлено. Ви стріляєте першим: ціль "
+                                                                "на полі Computer.")});
+    if (i == 0) {
+      ClickCell("IPole1", 2, 2);
+      EXPECT_EQ(Said(), std::vector<std::string>{"Не можна: поруч корабель."});
+    }
+  }
+
+  const GameState& g = window.State();
+  auto code = [&](int c, int r) {
+    return g.ComputerBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+  };
+  // A miss first, then every ship; the computer's turns in between.
+  std::vector<std::pair<int, int>> targets;
+  for (int c = 1; c <= 10 && targets.empty(); ++c) {
+    for (int r = 1; r <= 10 && targets.empty(); ++r) {
+      if (code(c, r) == Water) targets.emplace_back(c, r);
+    }
+  }
+  for (int c = 1; c <= 10; ++c) {
+    for (int r = 1; r <= 10; ++r) {
+      if (code(c, r) == Ship) targets.emplace_back(c, r);
+    }
+  }
+  std::set<std::pair<int, int>> unhit(targets.begin() + 1, targets.end());
+  int afloat = 10;
+  for (const auto& [col, row] : targets) {
+    if (g.PeopleWins + g.ComputerWins > 0) break;
+    const bool ship = code(col, row) == Ship;
+    ClickCell("IPole2", col, row);
+    FinishAnimations();
+    const std::vector<std::string> now = Said();
+    ASSERT_FALSE(now.empty()) << col << "," << row;
+    const std::string cell = "X=" + std::to_string(col) + ", Y=" + std::to_string(row);
+    if (ship) unhit.erase({col, row});
+    for (const std::string& line : now) {
+      for (const auto& [c, r] : unhit) {
+        const std::string other = "X=" + std::to_string(c) + ", Y=" + std::to_string(r) + ":";
+        EXPECT_NE(line.rfind(other, 0), 0U) << "an unhit ship told: " << line;
+      }
+    }
+    if (!ship) {
+      EXPECT_EQ(now.front(), cell + ": промах. Стріляє комп'ютер.");
+      // Each shot of the computer once, and its turn ends with the player's.
+      for (std::size_t i = 1; i < now.size(); ++i) {
+        EXPECT_EQ(now[i].rfind("Комп'ютер ", 0), 0U) << now[i];
+      }
+      if (g.ComputerWins == 0) EXPECT_NE(now.back().find("Ваш хід."), std::string::npos) << now.back();
+      continue;
+    }
+    --afloat;
+    ASSERT_EQ(now.size(), 1U) << "one announcement a hit, at its wreck";
+    if (afloat > 0) {
+      EXPECT_EQ(now.front(), cell + ": влучили! Корабель комп'ютера потоплено, у комп'ютера " +
+                                 std::string(afloat == 1 ? "залишився " : "залишилося ") + Ships(afloat) +
+                                 ". Стріляйте ще.");
+    } else {
+      EXPECT_EQ(now.front(), cell + ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви "
+                                    "1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
+    }
+  }
+  EXPECT_EQ(g.PeopleWins + g.ComputerWins, 1);
+}
+
+// S, L, J and R on a field: what a player asks, answered from the screen.
+TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
+  Trigger("NNew");
+  View("IPole1")->setFocus(Qt::OtherFocusReason);
+  Said();
+  Key(Qt::Key_S);
+  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 з 10. Кораблів на плаву: ваших 10, "
+                                             "комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. Рахунок: ви 0, "
+                                             "комп'ютер 0."});
+  Key(Qt::Key_L);
+  EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
+  Key(Qt::Key_R);
+  EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
+  PlaceFleet();
+  Said();
+  // Until the computer has fired, J has nowhere to go and says so.
+  Key(Qt::Key_J);
+  EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
+
+  // The player misses; the computer fires until it misses.
+  const GameState& g = window.State();
+  int col = 1;
+  int row = 1;
+  while (g.ComputerBoard[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] != Water) ++col;
+  ClickCell("IPole2", col, row);
+  FinishAnimations();
+  Said();
+  if (g.ComputerWins > 0) GTEST_SKIP() << "the computer won in one turn";
+  View("IPole2")->setFocus(Qt::OtherFocusReason);
+  Key(Qt::Key_L);
+  const std::vector<std::string> shots = Said();
+  ASSERT_EQ(shots.size(), 1U);
+  EXPECT_EQ(shots.front().rfind("Постріли комп'ютера: X=", 0), 0U) << shots.front();
+  EXPECT_NE(shots.front().find(", промах."), std::string::npos) << "the turn ended with a miss";
+  // J: to People, on the last shot's cell, a move onto it for the game.
+  seen.clear();
+  Key(Qt::Key_J);
+  ASSERT_TRUE(View("IPole1")->hasFocus());
+  const KeyCell last = View("IPole1")->FrameCell();
+  const std::string where = "X=" + std::to_string(last.col) + ", Y=" + std::to_string(last.row);
+  EXPECT_NE(shots.front().find(where + ", промах."), std::string::npos) << shots.front() << " vs " << where;
+  ASSERT_FALSE(Events(QAccessible::Focus).empty());
+  EXPECT_EQ(Events(QAccessible::Focus).back().name, QString::fromStdString("промах, " + where));
+  EXPECT_EQ(window.State().CursorCol, last.col);
+  EXPECT_EQ(window.State().CursorRow, last.row);
+  // With Ctrl the letters are not the field's.
+  Key(Qt::Key_S);
+  Said();
+  QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Said().empty());
 }
 
 TEST(AboutWindowReader, ReadsItsTextsAndDescribesItsPicture) {

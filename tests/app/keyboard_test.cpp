@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/widgets/bevel_panel.h"
+#include "app/windows/about_window.h"
 #include "app/input/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/main_window.h"
@@ -275,9 +277,33 @@ TEST_F(Keyboard, TheFrameShowsAfterAKeyOnlyAndAMouseMoveOrFocusLeavingHidesIt) {
   EXPECT_NE(Shown("IPole1"), Picture("IPole1"));
   Key(Qt::Key_Tab);
   EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "the field lost focus";
-  EXPECT_EQ(Shown("IPole2"), Picture("IPole2")) << "focus alone shows no frame";
+  EXPECT_NE(Shown("IPole2"), Picture("IPole2")) << "reached by Tab, the field shows its cell";
   Key(Qt::Key_Tab);
   EXPECT_NE(Shown("IPole1"), Picture("IPole1")) << "back with focus, the last input was a key";
+}
+
+// A player who plays by keys always sees which field has the keyboard and
+// where: from his first key on, whatever it was, and on the field Tab
+// reaches; a player with the mouse alone never sees a frame.
+TEST_F(Keyboard, TheFocusedFieldShowsItsFrameFromTheFirstKeyInTheWindow) {
+  Focus("IPole1");
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "no key yet: the mouse's picture";
+  Trigger("NNew");
+  Move("IPole2", {40, 40});
+  EXPECT_EQ(Shown("IPole1"), Picture("IPole1")) << "a menu command and a mouse move are not keys";
+  // F10 and Escape: the menu bar, and back; no key of the field's own.
+  Key(Qt::Key_F10);
+  QApplication::processEvents();
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(View("IPole1")->hasFocus());
+  EXPECT_TRUE(View("IPole1")->FrameShown());
+  EXPECT_NE(Shown("IPole1"), Picture("IPole1"));
+  // The mouse over the field takes it away, a Tab brings it onto the other.
+  Move("IPole1", {40, 40});
+  EXPECT_FALSE(View("IPole1")->FrameShown());
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(View("IPole2")->FrameShown());
 }
 
 // The same ships placed with the mouse in one window and with keys in
@@ -321,7 +347,7 @@ enum class MenuKey { F10, Alt };
 class MenuFromTheKeyboard : public Keyboard, public ::testing::WithParamInterface<MenuKey> {
  protected:
   void OpenMenuBar() {
-    Focus("IPole1");
+    if (!View("IPole2")->hasFocus()) Focus("IPole1");
     if (GetParam() == MenuKey::F10) {
       Key(Qt::Key_F10);
     } else {
@@ -352,6 +378,63 @@ TEST_P(MenuFromTheKeyboard, RightThenReturnRunsReference) {
   Key(Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(reference.count(), 1);
+}
+
+// While the bar has the keyboard its current item is highlighted; the
+// mouse's hover over the bar leaves every pixel as it was.
+TEST_P(MenuFromTheKeyboard, HighlightsTheItemTheKeyboardIsOnAndNotTheMousesHover) {
+  QMenuBar* bar = window.menuBar();
+  const QRect game = bar->actionGeometry(bar->actions().first());
+  auto barPixels = [&] {
+    QApplication::processEvents();
+    return bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage before = barPixels();
+  QTest::mouseMove(window.windowHandle(), bar->mapTo(&window, game.center()));
+  EXPECT_EQ(barPixels(), before) << "the mouse's hover";
+  QTest::mouseMove(window.windowHandle(), View("IPole1")->mapTo(&window, QPoint(200, 200)));
+
+  OpenMenuBar();
+  const QImage keyed = barPixels();
+  int changed = 0;
+  for (int y = 0; y < keyed.height(); ++y) {
+    for (int x = 0; x < keyed.width(); ++x) {
+      if (keyed.pixel(x, y) == before.pixel(x, y)) continue;
+      ++changed;
+      ASSERT_TRUE(game.contains(x, y)) << "changed outside Game at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, game.width() * game.height() / 2) << "Game is not highlighted";
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(barPixels(), before) << "left with Escape";
+}
+
+// The About window, opened from the menu bar by keys, closes by Escape or
+// Enter, and the focus is back on the field the player came from.
+TEST_P(MenuFromTheKeyboard, ReferenceClosedByKeysGivesTheFocusBackToTheField) {
+  TForm1 form1(&window);
+  window.SetForm1(&form1);
+  for (Qt::Key closing : {Qt::Key_Escape, Qt::Key_Return}) {
+    Focus("IPole2");
+    OpenMenuBar();
+    Key(Qt::Key_Right);
+    bool shown = false;
+    QTimer::singleShot(0, &form1, [&] {
+      shown = form1.isVisible();
+      QTest::keyClick(&form1, closing);
+    });
+    Key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form1.isVisible());
+    // The window system gives the main window back its activation.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    EXPECT_TRUE(View("IPole2")->hasFocus()) << "focus on " << QApplication::focusWidget();
+    EXPECT_FALSE(window.menuBar()->hasFocus());
+    EXPECT_TRUE(View("IPole2")->FrameShown());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(By, MenuFromTheKeyboard, ::testing::Values(MenuKey::F10, MenuKey::Alt),

@@ -19,14 +19,12 @@ import os
 import subprocess
 import sys
 import time
-import traceback
 
 # The helper beside this file, imported without leaving a cache in the
 # source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-SKIPPED = 77
 TITLE = "Tarvol v.1.0"
 SIDE = 10
 FLEET = 10
@@ -60,6 +58,23 @@ _STARTED = time.monotonic()
 
 def say(text):
     print(f"{time.monotonic() - _STARTED:5.1f} s  {text}", flush=True)
+
+
+def score_name(text):
+    """The accessible name of `Schet`, which shows "<a> : <b>"."""
+    a, b = text.split(" : ")
+    return f"рахунок: ви {a}, комп'ютер {b}"
+
+
+def ships_name(text):
+    """The accessible name of `ss`, which shows "<a> : <b>"."""
+    a, b = text.split(" : ")
+    return f"кораблі на плаву: ваші {a}, комп'ютера {b}"
+
+
+def shown_text(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
 
 
 def ships_left(count):
@@ -407,7 +422,11 @@ class Game:
     # --- reading ---
 
     def texts(self):
-        return {"Schet": self.schet.name, "ss": self.ss.name, "Info": self.info.name}
+        # The score labels show bare numbers and are named by whose they are.
+        texts = {"Schet": shown_text(self.schet), "ss": shown_text(self.ss), "Info": self.info.name}
+        if self.schet.name != score_name(texts["Schet"]) or self.ss.name != ships_name(texts["ss"]):
+            texts["names"] = (self.schet.name, self.ss.name)
+        return texts
 
     def score_texts(self):
         return {"Schet": f"{self.wins[0]} : {self.wins[1]}", "ss": f"{self.afloat[0]} : {self.afloat[1]}",
@@ -555,7 +574,7 @@ def play(desk):
     game.message = PLACE_FLEET
     game.expect_texts()
     game.expect_announced(mark, game.info, "Info", [PLACE_FLEET])
-    game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
+    game.expect_announced(mark, game.ss, "ss", [ships_name("10 : 10")])
     game.expect_fields()
 
     say("every key of a field, on the empty People field")
@@ -706,7 +725,7 @@ def fire(desk, game, dealer, target):
         return
     dealer.fired(target, hit=True)
     game.afloat[1] -= 1
-    game.expect_announced(mark, game.ss, "ss", [f"{game.afloat[0]} : {game.afloat[1]}"])
+    game.expect_announced(mark, game.ss, "ss", [ships_name(f"{game.afloat[0]} : {game.afloat[1]}")])
     history = game.computer.history(mark).get(target, [])
     if game.afloat[1] == 0:
         # The wreck and the clearing for the next game come in one tick,
@@ -762,7 +781,7 @@ def computer_turn(desk, game, dealer, mark, target):
     scores = []
     for _ in hits:
         game.afloat[0] -= 1
-        scores.append(f"{game.afloat[0]} : {game.afloat[1]}")
+        scores.append(ships_name(f"{game.afloat[0]} : {game.afloat[1]}"))
     game.expect_announced(mark, game.ss, "ss", scores)
     if won:
         game_over(desk, game, mark, winner=1)
@@ -784,8 +803,8 @@ def game_over(desk, game, mark, winner):
     game.expected_computer = {key: UNKNOWN for key in game.computer.cells}
     game.expect_texts()
     game.expect_fields()
-    game.expect_announced(mark, game.schet, "Schet", [f"{game.wins[0]} : {game.wins[1]}"])
-    game.expect_announced(mark, game.ss, "ss", ["10 : 10"])
+    game.expect_announced(mark, game.schet, "Schet", [score_name(f"{game.wins[0]} : {game.wins[1]}")])
+    game.expect_announced(mark, game.ss, "ss", [ships_name("10 : 10")])
     game.expect_announced(mark, game.info, "Info", [PLACE_FLEET])
 
 
@@ -829,31 +848,19 @@ def about(desk):
     say(f"  the picture: {pictures[0].name!r}, {pictures[0].description!r}")
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
+def pyatspi_missing():
     try:
         import gi
         gi.require_version("Atspi", "2.0")
         import pyatspi  # noqa: F401
     except (ImportError, ValueError) as error:
-        if os.environ.get("CI") == "true":
-            print(f"FAILED: AT-SPI's Python client is missing ({error}); install python3-pyatspi", file=sys.stderr)
-            return 1
-        print(f"SKIPPED: AT-SPI's Python client is missing ({error}); install python3-pyatspi to run this test")
-        return SKIPPED
-    started = time.monotonic()
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print(f"PASSED in {time.monotonic() - started:.1f} s")
-    return 0
+        return f"AT-SPI's Python client is missing ({error}); install python3-pyatspi to run this test"
+    return None
+
+
+def main():
+    from atspi_session import test_main
+    return test_main(__doc__, pyatspi_missing, run, Failure)
 
 
 if __name__ == "__main__":

@@ -85,11 +85,16 @@ class Session:
 
     def _start_xvfb(self, width, height):
         # Xvfb picks a free display itself and names it on the pipe: no race
-        # with other servers started at the same time.
+        # with other servers started at the same time. Without -noreset the
+        # server resets whenever its last client leaves: the accessibility
+        # bus launcher connects only to leave its address on the root window
+        # and goes, and a program connecting during that reset was refused
+        # and aborted by Qt ("could not connect to display", about once in
+        # thirty starts), its address lost with the reset too.
         read_end, write_end = os.pipe()
         try:
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                        "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", f"{width}x{height}x24",
+                        "-nolisten", "tcp"], env=os.environ, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = -1
@@ -138,3 +143,36 @@ class Session:
                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
         return reply.stdout.strip() if reply.returncode == 0 else ""
+
+
+SKIPPED = 77
+
+
+def test_main(doc, missing, run, failure):
+    """A test's command line: PROGRAM as its one argument; `missing()` names
+    what it needs and is not installed (None when all is there), which
+    skips it (77) outside CI and fails it in CI; `run(program)` plays, and
+    raises `failure` with what went wrong."""
+    import sys
+    import traceback
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    lack = missing()
+    if lack:
+        if os.environ.get("CI") == "true":
+            print(f"FAILED: {lack}", file=sys.stderr)
+            return 1
+        print(f"SKIPPED: {lack}")
+        return SKIPPED
+    started = time.monotonic()
+    try:
+        run(sys.argv[1])
+    except failure as error:
+        print(f"FAILED after {time.monotonic() - started:.1f} s: {error}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print(f"PASSED in {time.monotonic() - started:.1f} s")
+    return 0

@@ -1,0 +1,337 @@
+"""A whole game of Tarvol played with the keyboard alone under the real
+screen reader, Orca, and judged by what it speaks.
+
+The program, Orca and speech-dispatcher run in a private desktop
+(tests/e2e/atspi_session.py: Xvfb, a session bus and the accessibility bus).
+speech-dispatcher speaks through its generic output module into a file, one
+line for each utterance, so the test hears what a blind player would hear.
+It knows nothing of the program but what Orca said: every wait is for
+something spoken. To play short it foresees the computer's deal as the
+AT-SPI test does (accessibility_test.py, Dealer), and checks that nothing
+spoken ever names a computer's ship before it is hit.
+
+Usage: orca_test.py PROGRAM. Exit status 0 passed, 1 failed, 77 skipped
+(Orca or speech-dispatcher missing outside CI).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from accessibility_test import FLEET, SIDE, Dealer, fleet_for, route  # noqa: E402
+
+QUICK = 15.0  # what the program does at once, and Orca says
+TURN = 90.0   # a whole turn of the computer's
+ORCA_UP = 60.0
+
+NEW_GAME = "Нова гра. Розставте свій флот: 10 кораблів на полі People."
+UNFIRED = "не обстріляна"
+
+_STARTED = time.monotonic()
+
+
+class Failure(Exception):
+    pass
+
+
+def say(text):
+    print(f"{time.monotonic() - _STARTED:5.1f} s  {text}", flush=True)
+
+
+def cell(col, row):
+    return f"X={col}, Y={row}"
+
+
+def ships(count):
+    if count % 10 == 1 and count % 100 != 11:
+        return f"{count} корабель"
+    if 2 <= count % 10 <= 4 and not 12 <= count % 100 <= 14:
+        return f"{count} кораблі"
+    return f"{count} кораблів"
+
+
+def left(count):
+    return ("залишився " if count % 10 == 1 and count % 100 != 11 else "залишилося ") + ships(count)
+
+
+class Speech:
+    """speech-dispatcher with an output module that writes what it is given
+    to speak into a file, one utterance a line."""
+
+    def __init__(self, session, folder):
+        self.log = os.path.join(folder, "spoken.log")
+        open(self.log, "w").close()
+        config = os.path.join(folder, "speechd")
+        os.makedirs(os.path.join(config, "modules"))
+        with open(os.path.join(config, "speechd.conf"), "w") as conf:
+            # No sound card here: an output method that is missing is only a
+            # warning to the module, which never plays anything itself.
+            conf.write('AddModule "log" "sd_generic" "log.conf"\nDefaultModule log\nDefaultLanguage "en"\n'
+                       'AudioOutputMethod "libao"\n')
+        with open(os.path.join(config, "modules", "log.conf"), "w") as conf:
+            # The module quotes $DATA for the shell's single quotes itself.
+            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> {self.log}\"\n")
+            # Whole utterances, never cut at a full stop; UTF-8 whatever the
+            # language Orca asks for.
+            conf.write('GenericDelimiters "|"\nGenericMaxChunkLength 100000\n')
+            for language in ("c", "en", "en-US", "uk"):
+                conf.write(f'GenericLanguage "{language}" "{language}" "utf-8"\n')
+            conf.write('AddVoice "en" "MALE1" "log"\nDefaultVoice "log"\n')
+        self.socket = os.path.join(folder, "speechd.sock")
+        # In the foreground, so that it ends with the session.
+        session.spawn(["speech-dispatcher", "--run-single", "--config-dir", config, "--socket-path", self.socket, "--timeout", "0",
+                       "--log-dir", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + QUICK
+        while not os.path.exists(self.socket):
+            if time.monotonic() > deadline:
+                raise Failure("speech-dispatcher did not open its socket")
+            time.sleep(0.05)
+        self.read = 0
+
+    def lines(self):
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            # Orca says "notification" before a notification's text.
+            return [line.strip().removeprefix("notification ").strip() for line in log if line.strip()]
+
+    def mark(self):
+        return len(self.lines())
+
+    def since(self, mark):
+        return self.lines()[mark:]
+
+    def wait_for(self, mark, wanted, timeout, what):
+        """The first utterance since `mark` that `wanted` (a text it
+        contains, or a test) accepts."""
+        test = wanted if callable(wanted) else (lambda line: wanted in line)
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.since(mark):
+                if test(line):
+                    return line
+            if time.monotonic() > deadline:
+                raise Failure(f"Orca did not say {what} within {timeout:.0f} s; it said {self.since(mark)}")
+            time.sleep(0.05)
+
+
+class Player:
+    def __init__(self, session, speech, program):
+        self.session = session
+        self.speech = speech
+        self.started = int(time.time())
+        self.process = session.spawn([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                         QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
+                                                         QT_ENABLE_HIGHDPI_SCALING="0"))
+        deadline = time.monotonic() + QUICK
+        self.window = None
+        while self.window is None:
+            found = subprocess.run(["xdotool", "search", "--name", "^Tarvol v\\.1\\.0$"], env=session.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+            self.window = found[0] if found else None
+            if time.monotonic() > deadline:
+                raise Failure("the main window did not appear")
+            time.sleep(0.05)
+        self.dealt = int(time.time())
+
+    def keys(self, *names):
+        for name in names:
+            if self.process.poll() is not None:
+                raise Failure(f"the program ended with status {self.process.returncode}")
+            subprocess.run(["xdotool", "key", name], env=self.session.env, check=True)
+            # Orca hears each key before the program does; a key that comes
+            # on the heels of another may pass it.
+            time.sleep(0.15)
+
+    def alt_alone(self):
+        subprocess.run(["xdotool", "keydown", "Alt_L", "sleep", "0.1", "keyup", "Alt_L"], env=self.session.env,
+                       check=True)
+        time.sleep(0.3)
+
+    def press(self, keys, wanted, what, timeout=QUICK):
+        """Keys, then the utterance they must bring."""
+        mark = self.speech.mark()
+        self.keys(*keys)
+        return self.speech.wait_for(mark, wanted, timeout, what)
+
+
+def start_orca(session, folder, speech):
+    env = dict(session.env, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               SPEECHD_ADDRESS=f"unix_socket:{speech.socket}", LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
+    session.spawn(["orca", "--replace"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    speech.wait_for(0, "Screen reader on", ORCA_UP, "that it is on")
+
+
+def play(player, speech):
+    mark = speech.mark()
+    say("the window: Orca reads People, the focused field")
+    subprocess.run(["xdotool", "windowfocus", "--sync", player.window], env=player.session.env, check=True)
+    speech.wait_for(mark, "table with 10 rows", QUICK, "the People table")
+
+    say("Game > New by Alt, Down, Return: the prompt")
+    player.alt_alone()
+    player.press(["Down", "Return"], NEW_GAME, f"{NEW_GAME!r}")
+
+    say("a fleet where the computer aims first, by Space and Return")
+    dealer = Dealer(player.started, player.dealt)
+    fleet = fleet_for([aim for deal in dealer.deals for aim in deal.plan(1)])
+    cursor = (1, 1)
+    for placed, ship in enumerate(fleet, start=1):
+        rest = FLEET - placed
+        wanted = f"Корабель на {cell(*ship)}. " + (f"Поставте ще {ships(rest)}." if rest else
+                                                   "Флот розставлено. Ви стріляєте першим")
+        player.press(route(cursor, ship) + ["space" if placed % 2 else "Return"], wanted, repr(wanted))
+        cursor = ship
+        if placed == 1:
+            say("where am I on the ship just placed: the new state")
+            player.press(["KP_Enter"], f"корабель, {cell(*ship)}", "the cell's new state")
+            say("a press next to the ship is refused, with why")
+            beside = (ship[0] + 1, ship[1]) if ship[0] < SIDE else (ship[0] - 1, ship[1])
+            player.press(route(ship, beside) + ["space"], "Не можна: поруч корабель.", "the refusal")
+            player.keys(*route(beside, ship))
+    dealer.deal_fleets()
+
+    say("Tab to Computer; S tells the state of the game")
+    player.press(["Tab"], "Computer", "the Computer field")
+    player.press(["s"], "Ваш хід. Кораблів на плаву: ваших 10, комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. "
+                        "Рахунок: ви 0, комп'ютер 0.", "the summary")
+    hit_at = {}
+    afloat = [FLEET, FLEET]
+
+    say("a sure miss: its cell, then the computer's turn, each shot with its cell")
+    water = [c for c in dealer.water_everywhere()]
+    target = min(water, key=lambda k: abs(k[0] - 1) + abs(k[1] - 1)) if water else (1, 1)
+    cursor = (1, 1)
+    mark = speech.mark()
+    player.keys(*route(cursor, target), "space")
+    cursor = target
+    line = speech.wait_for(mark, lambda l: l.startswith(f"{cell(*target)}: "), QUICK, f"the shot at {target}")
+    if not line.startswith(f"{cell(*target)}: промах."):
+        raise Failure(f"the shot at {target} was meant to miss: {line!r}")
+    if "Стріляє комп'ютер." not in line:
+        raise Failure(f"the miss did not say the computer's turn: {line!r}")
+    end = speech.wait_for(mark, lambda l: "Ваш хід." in l or "Переміг комп'ютер." in l, TURN,
+                          "the end of the computer's turn")
+    shots = []
+    for spoken in speech.since(mark):
+        for verb, col, row in re.findall(r"Комп'ютер (стріляв у|влучив у) X=(\d+), Y=(\d+)", spoken):
+            shots.append(((int(col), int(row)), verb == "влучив у"))
+    if not shots:
+        raise Failure(f"the computer's turn named no shot: {speech.since(mark)}")
+    hits = [c for c, hit in shots if hit]
+    misses = [c for c, hit in shots if not hit]
+    say(f"  the computer fired at {[c for c, _ in shots]}, {len(hits)} hit")
+    for number, hit in enumerate(hits, start=1):
+        wanted = f"Комп'ютер влучив у {cell(*hit)}: ваш корабель потоплено, у вас {left(FLEET - number)}."
+        if "Переміг комп'ютер." not in end and not any(wanted in s for s in speech.since(mark)):
+            raise Failure(f"no {wanted!r} among {speech.since(mark)}")
+    dealer.computer_fired(fleet, hits, misses)
+    afloat[0] -= len(hits)
+    if "Переміг комп'ютер." in end:
+        raise Failure(f"the computer won the game the test meant to win: {end!r}")
+
+    say("where am I on the missed cell, L for the computer's shots, J to the last of them")
+    player.press(["KP_Enter"], f"промах, {cell(*target)}", "the missed cell's new state")
+    listing = "; ".join(f"{cell(*c)}, {'влучання' if hit else 'промах'}" for c, hit in shots)
+    player.press(["l"], f"Постріли комп'ютера: {listing}.", "the computer's last shots")
+    last, last_hit = shots[-1]
+    state = "підбитий корабель" if last_hit else "промах"
+    player.press(["j"], f"{state}, {cell(*last)}", f"the cell of the computer's last shot, {last}")
+    player.press(["r"], f"Постріли комп'ютера: {listing}.", "the last announcement again")
+    player.press(["Tab"], "Computer", "the Computer field again")
+
+    if not dealer.deals:
+        raise Failure("the program dealt no game the test foresaw")
+    computer_fleet = dealer.deals[0].fleet
+    expect_fleet_untold(speech, computer_fleet, hit_at)
+    say("sinking the computer's fleet: each hit, sinking and ships left; the winner and the score")
+    for ship in computer_fleet:
+        mark = speech.mark()
+        hit_at[ship] = mark
+        player.keys(*route(cursor, ship), "space")
+        cursor = ship
+        afloat[1] -= 1
+        if afloat[1]:
+            wanted = (f"{cell(*ship)}: влучили! Корабель комп'ютера потоплено, у комп'ютера {left(afloat[1])}. "
+                      "Стріляйте ще.")
+        else:
+            wanted = (f"{cell(*ship)}: влучили! Останній корабель комп'ютера потоплено. Ви перемогли! "
+                      f"Рахунок: ви 1, комп'ютер 0. {NEW_GAME}")
+        speech.wait_for(mark, wanted, QUICK, repr(wanted))
+        expect_fleet_untold(speech, computer_fleet, hit_at)
+    return computer_fleet
+
+
+CELL_READING = re.compile(r"(не обстріляна|корабель тоне|підбитий корабель|вода|корабель|промах|снаряд), "
+                          r"X=(\d+), Y=(\d+)")
+
+
+def expect_fleet_untold(speech, computer_fleet, hit_at):
+    """Nothing spoken names a computer's ship before it is hit: no shot of
+    the player's is called a hit before it was fired, and every cell of the
+    Computer field read before its ship was hit reads as water does.
+    `hit_at` maps each ship hit to the count of utterances before the shot
+    at it."""
+    field = None
+    for index, line in enumerate(speech.lines()):
+        if line in ("People.", "Computer."):
+            field = line[:-1]
+            continue
+        match = re.match(r"^X=(\d+), Y=(\d+): (.*)", line)
+        if match:
+            shot = (int(match.group(1)), int(match.group(2)))
+            if match.group(3).startswith("влучили") and not index >= hit_at.get(shot, len(speech.lines()) + 1):
+                raise Failure(f"{line!r} tells a hit at {shot} before it was fired at")
+            continue
+        if field != "Computer":
+            continue
+        # A row is read whole when the focus lands in it.
+        for state, col, row in CELL_READING.findall(line):
+            key = (int(col), int(row))
+            unhit = key in computer_fleet and index < hit_at.get(key, len(speech.lines()) + 1)
+            if unhit and state not in (UNFIRED, "снаряд"):
+                raise Failure(f"{line!r}, read on the Computer field, tells the unhit ship at {key}")
+
+
+def run(program):
+    from atspi_session import Session
+    session = Session()
+    folder = tempfile.mkdtemp(prefix="tarvol-orca-")
+    try:
+        speech = Speech(session, folder)
+        start_orca(session, folder, speech)
+        player = Player(session, speech, program)
+        try:
+            play(player, speech)
+        except Failure:
+            print("Orca said:\n  " + "\n  ".join(speech.lines()[-60:]), file=sys.stderr)
+            raise
+        if os.environ.get("TARVOL_ORCA_VERBOSE"):
+            print("Orca said:\n  " + "\n  ".join(speech.lines()))
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def orca_missing():
+    missing = [tool for tool in ("orca", "speech-dispatcher") if shutil.which(tool) is None]
+    if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic"):
+        missing.append("speech-dispatcher's generic module")
+    if missing:
+        return f"{', '.join(missing)} missing; install orca and speech-dispatcher to run this test"
+    return None
+
+
+def main():
+    from atspi_session import test_main
+    return test_main(__doc__, orca_missing, run, Failure)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
