@@ -139,7 +139,7 @@ windows: deps
 
 # The corresponding sources of the copyleft code in the zip, to publish beside
 # it: $(WINDOWS_BUILD)/Tarvol-1.0-windows-x64-sources.tar (Debian's source
-# packages of the versions LICENSES/SOURCES.txt names; about 120 MB, fetched
+# packages of the versions LICENSES/SOURCES.txt names; about 140 MB, fetched
 # with apt-get source).
 windows-sources: windows
 	scripts/windows-sources.sh $(WINDOWS_BUILD) $(QT_MINGW_PREFIX)
