@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/platform/display_lost.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   static char fallbackName[] = "tarvol";
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : fallbackName, nullptr};
+  tarvol::EndDistinctlyWhenTheDisplayIsLost();
   return tarvol::RunTarvol([&] { return std::make_unique<tarvol::Application>(qtArgc, qtArgv); });
 }

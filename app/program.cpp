@@ -5,6 +5,7 @@
 #include "app/windows/about_window.h"
 #include "app/widgets/app_icon.h"
 #include "app/application.h"
+#include "app/platform/wayland.h"
 #include "app/windows/main_window.h"
 
 namespace tarvol {
@@ -28,9 +29,14 @@ int RunTarvol(const std::function<std::unique_ptr<Application>()>& makeApplicati
     // window's caption ("Reference — Tarvol v.1.0"). The taskbar shows the
     // main window's title, "Tarvol v.1.0", all the same.
     Application::setWindowIcon(TarvolIcon());
-    const Windows windows = make();
-    windows.tarvol->show();
-    return Application::exec();
+    int status = 0;
+    {
+      const Windows windows = make();
+      windows.tarvol->show();
+      status = Application::exec();
+    }
+    EndNowOnWayland(status);
+    return status;
   } catch (const std::exception& e) {
     Application::ShowException(e.what());
     return 0;

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+class QWidget;
+
 namespace tarvol {
 
 // The window flag that makes a fixed size a fixed frame where the platform
@@ -16,5 +18,23 @@ inline constexpr Qt::WindowFlags kFixedFrame =
 #else
     {};
 #endif
+
+// The states a window of fixed size never takes.
+inline constexpr Qt::WindowStates kStretchedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Keeps a window of fixed size at its size and in its place. A maximised or
+// full-screen state that a window manager or compositor grants anyway (a key
+// of its own, a pager's _NET_WM_STATE request, WM_SYSCOMMAND under Windows,
+// a Wayland compositor's binding) is given back at once, and a size forced
+// on the window without one is undone.
+//
+// On Wayland a compositor that has configured the window maximised takes a
+// commit of any other size as a protocol error and drops the connection
+// (weston does): from such a configure until the compositor has configured
+// the window normal again, which it is asked to at once, the window draws
+// nothing, so that nothing is committed.
+//
+// Call it once, before the window is first shown.
+void HoldFixedFrame(QWidget& window);
 
 }  // namespace tarvol

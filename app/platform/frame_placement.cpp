@@ -34,57 +34,42 @@ class Placer : public QObject {
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::Show:
-        if (!shown_) {
-          shown_ = true;
-          if (PlacedForGood()) Finish();
-        }
-        break;
-      case QEvent::Paint:
-      case QEvent::WindowActivate:
-        // Painted or activated, the window is on the screen: a window
-        // manager has framed it by now.
-        if (shown_ && FrameOf(window_) != QMargins()) {
-          window_.removeEventFilter(this);
-          QMetaObject::invokeMethod(
-              this,
-              [this] {
-                PlaceByClient(FrameOf(window_), true);
-                Finish();
-              },
-              Qt::QueuedConnection);
-        }
-        break;
-      default:
-        break;
+    if (event->type() == QEvent::Show) {
+      // Once, before the window is first mapped; later showings keep
+      // wherever it was.
+      window_.removeEventFilter(this);
+      FillBeforeFirstFrame(window_);
+      Place();
+      deleteLater();
     }
     return false;
   }
 
  private:
-  // Places the window as it is first shown: for good where its frame is
-  // known by now, otherwise by a guess that the real frame corrects later.
-  bool PlacedForGood() {
+  // Places the window once, as it is first shown: by its own frame where
+  // that is known by now, otherwise by a stand-in. It is not moved again
+  // once the real frame is known: a window that jumps right after it
+  // appears looks broken, one a few pixels off the centre does not.
+  void Place() {
+    if (window_.screen() == nullptr) return;
     // Windows measures the frame itself (Qt's margins are off there).
-    if (PlaceByWindowsFrame(window_, place_)) return true;
+    if (PlaceByWindowsFrame(window_, place_)) return;
     if (const QMargins own = FrameOf(window_); own != QMargins()) {
       // The system knew the frame before the window was shown, and Qt
       // places the frame itself.
-      PlaceByFrame(own);
-      return true;
+      window_.move(Outer(own));
+      return;
     }
-    if (const auto asked = AskFrameBeforeShowing(window_)) {
-      // An X11 window manager told the frame before the window is mapped:
-      // placed once, by it, and it does not jump.
-      PlaceByClient(*asked, false);
-      return true;
-    }
-    // The parent's frame stands in for the window's own (none without a
-    // parent) until a window manager has framed it.
+    // An X11 window manager tells the frame before the window is mapped
+    // where asked; otherwise the parent's frame stands in for the window's
+    // own (none without a parent).
     const QWidget* parent = window_.parentWidget();
-    PlaceByClient(parent != nullptr && parent->isVisible() ? FrameOf(*parent) : QMargins(), false);
-    return false;
+    const QMargins frame = AskFrameBeforeShowing(window_).value_or(
+        parent != nullptr && parent->isVisible() ? FrameOf(*parent) : QMargins());
+    // By the position of the window's inside, which window managers take as
+    // given; before the window is mapped, this also tells a dialog that it
+    // has a place of its own and is not to be centred over its parent.
+    window_.move(Outer(frame) + QPoint(frame.left(), frame.top()));
   }
 
   QPoint Outer(const QMargins& frame) const {
@@ -92,37 +77,8 @@ class Placer : public QObject {
     return place_(window_.size().grownBy(frame), screen->geometry(), screen->availableGeometry());
   }
 
-  void PlaceByFrame(const QMargins& frame) {
-    if (window_.screen() != nullptr) window_.move(Outer(frame));
-  }
-
-  // By the position of the window's inside. `known` when `frame` is the
-  // window manager's real frame, not a guess.
-  void PlaceByClient(const QMargins& frame, bool known) {
-    if (window_.screen() == nullptr) return;
-    const QPoint inside = Outer(frame) + QPoint(frame.left(), frame.top());
-    QWindow* handle = window_.windowHandle();
-    if (known && handle != nullptr) {
-      // Window managers take the inside's position as given. Placing the
-      // frame would need Qt and the window manager to agree on it first,
-      // and right after the frame appears they may not yet.
-      handle->setPosition(inside);
-    } else {
-      // Before the window is on the screen; this also tells a dialog that it
-      // has a place of its own and is not to be centred over its parent.
-      window_.move(inside);
-    }
-  }
-
-  // Placed by its real frame once, the window is left alone from then on.
-  void Finish() {
-    window_.removeEventFilter(this);
-    deleteLater();
-  }
-
   QWidget& window_;
   PlaceFrame place_;
-  bool shown_ = false;
 };
 
 }  // namespace

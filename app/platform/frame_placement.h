@@ -15,13 +15,13 @@ namespace tarvol {
 // a screen whose geometry and available geometry are given.
 using PlaceFrame = std::function<QPoint(const QSize& outer, const QRect& screen, const QRect& available)>;
 
-// Places a top-level window by its outer rectangle when it is first shown.
-// Where the frame is known before the window is shown (Windows; an X11
-// window manager that answers when asked) it is placed once, by it.
-// Otherwise a window manager's frame is known only once it has framed the
-// window: until then the parent's frame stands in for it (none without a
-// parent), and as soon as the real frame is known the window is placed once
-// more with it. Later showings keep wherever the window was.
+// Places a top-level window by its outer rectangle when it is first shown,
+// once. Where the frame is known before the window is shown (Windows; an
+// X11 window manager that answers when asked) it is placed by it, exactly.
+// Otherwise the parent's frame stands in for it (none without a parent),
+// and the window stays where that puts it: it is not moved again once the
+// window manager's real frame is known. Later showings keep wherever the
+// window was.
 void PlaceWhenShown(QWidget& window, PlaceFrame place);
 
 // Centred on the screen.

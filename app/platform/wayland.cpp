@@ -1,6 +1,12 @@
 #include "app/platform/wayland.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QGuiApplication>
+#include <QPoint>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/widgets/own_title_bar.h"
 
@@ -8,6 +14,10 @@
 #include <cstring>
 
 #include <wayland-client.h>
+#if __has_include(<qpa/qplatformnativeinterface.h>)
+#include <qpa/qplatformnativeinterface.h>
+#define TARVOL_QT_NATIVE_WAYLAND
+#endif
 #endif
 
 namespace tarvol {
@@ -36,6 +46,11 @@ bool AskCompositorForDecorations() {
 #endif
 }
 
+#ifdef TARVOL_QT_NATIVE_WAYLAND
+// xdg_toplevel's request number of show_window_menu (xdg-shell, version 1).
+constexpr std::uint32_t kShowWindowMenu = 4;
+#endif
+
 }  // namespace
 
 bool OnWayland() {
@@ -48,9 +63,36 @@ bool CompositorDrawsTitleBars() {
   return draws;
 }
 
+void EndNowOnWayland(int status) {
+  if (!OnWayland()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 void UseOwnTitleBarOnWayland(QWidget& window) {
   if (!OnWayland() || CompositorDrawsTitleBars()) return;
   AddOwnTitleBar(window);
+}
+
+}  // namespace tarvol
+
+namespace tarvol {
+
+void ShowWindowMenu(QWidget& window, QPoint position) {
+#ifdef TARVOL_QT_NATIVE_WAYLAND
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  if (!OnWayland() || native == nullptr || window.windowHandle() == nullptr) return;
+  auto* toplevel = static_cast<wl_proxy*>(native->nativeResourceForWindow("xdg_toplevel", window.windowHandle()));
+  auto* seat = static_cast<wl_proxy*>(native->nativeResourceForIntegration("wl_seat"));
+  // The serial of the last input event, the press that asks for the menu.
+  const auto serial = static_cast<std::uint32_t>(
+      reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+  if (toplevel == nullptr || seat == nullptr) return;
+  wl_proxy_marshal(toplevel, kShowWindowMenu, seat, serial, position.x(), position.y());
+#else
+  (void)window;
+  (void)position;
+#endif
 }
 
 }  // namespace tarvol

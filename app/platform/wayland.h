@@ -1,5 +1,6 @@
 #pragma once
 
+class QPoint;
 class QWidget;
 
 namespace tarvol {
@@ -21,5 +22,23 @@ namespace tarvol {
 //
 // Call it once the window has its flags, fixed size and controls.
 void UseOwnTitleBarOnWayland(QWidget& window);
+
+// On Wayland, ends the process at once with `status`, once the event loop
+// has ended and the windows are gone; elsewhere it returns. Qt 6.4 can hang
+// while it tears its Wayland connection down at the very end (its threads
+// that read the connection are stopped there): the window was gone, the
+// process lived on and never reported its status (2 in 120 closes under
+// weston on a loaded machine). The compositor cleans up after a client that
+// ends, and the game has nothing to save.
+void EndNowOnWayland(int status);
+
+// Asks the Wayland compositor for its window menu (xdg_toplevel's
+// show_window_menu) at `position` in the window, as a right click on a
+// desktop's own title bar does, for the press that is being handled. Only a
+// compositor that offers one shows it; Qt 6.4 has no call for this, so it is
+// made on Qt's own objects, through its platform interface. Nothing where
+// there is none to ask (another platform, or a build without Qt's platform
+// headers).
+void ShowWindowMenu(QWidget& window, QPoint position);
 
 }  // namespace tarvol

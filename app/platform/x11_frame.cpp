@@ -13,12 +13,15 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include <QGuiApplication>
 #endif
@@ -42,24 +45,36 @@ ReplyPtr<Reply> Take(Reply* reply) {
   return ReplyPtr<Reply>(reply, &std::free);
 }
 
-enum Atom { kSupportingWmCheck, kSupported, kRequestFrameExtents, kFrameExtents, kAtomCount };
+enum Atom { kSupportingWmCheck, kSupported, kRequestFrameExtents, kFrameExtents, kWmName, kUtf8String, kAtomCount };
 
-std::optional<std::array<xcb_atom_t, kAtomCount>> Atoms(xcb_connection_t* c) {
-  static constexpr std::array<const char*, kAtomCount> kNames = {
-      "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
-  std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
-  for (std::size_t i = 0; i < kAtomCount; ++i) {
-    cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(kNames[i])), kNames[i]);
+// Window managers that announce the request and never answer it: waiting
+// for them would only delay the window (fluxbox 1.3).
+constexpr std::array<std::string_view, 1> kSilentManagers = {"Fluxbox"};
+
+// Atoms by name, made where they do not exist yet unless `existing`; none
+// if one fails.
+template <std::size_t N>
+std::optional<std::array<xcb_atom_t, N>> Intern(xcb_connection_t* c, const std::array<const char*, N>& names,
+                                                 bool existing) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies{};
+  for (std::size_t i = 0; i < N; ++i) {
+    cookies[i] = xcb_intern_atom(c, existing ? 1 : 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
   }
-  std::array<xcb_atom_t, kAtomCount> atoms{};
+  std::array<xcb_atom_t, N> atoms{};
   bool all = true;
-  for (std::size_t i = 0; i < kAtomCount; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     const auto reply = Take(xcb_intern_atom_reply(c, cookies[i], nullptr));
     atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     all = all && atoms[i] != XCB_ATOM_NONE;
   }
   if (!all) return std::nullopt;
   return atoms;
+}
+
+std::optional<std::array<xcb_atom_t, kAtomCount>> Atoms(xcb_connection_t* c) {
+  return Intern<kAtomCount>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                "_NET_FRAME_EXTENTS", "_NET_WM_NAME", "UTF8_STRING"},
+                            true);
 }
 
 xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
@@ -75,6 +90,13 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 bool WindowManagerAnswers(xcb_connection_t* c, xcb_window_t root, const std::array<xcb_atom_t, kAtomCount>& atoms) {
   const xcb_window_t check = WindowProperty(c, root, atoms[kSupportingWmCheck]);
   if (check == XCB_WINDOW_NONE || WindowProperty(c, check, atoms[kSupportingWmCheck]) != check) return false;
+  const auto name = Take(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, check, atoms[kWmName], atoms[kUtf8String], 0, 64), nullptr));
+  if (name) {
+    const std::string_view named(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+    if (std::find(kSilentManagers.begin(), kSilentManagers.end(), named) != kSilentManagers.end()) return false;
+  }
   const auto reply = Take(xcb_get_property_reply(
       c, xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return false;
@@ -135,10 +157,50 @@ std::optional<QMargins> Ask(xcb_window_t window, xcb_window_t root, const std::a
 
 }  // namespace
 
+void AskForNormalState(const QWidget& window) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || window.windowHandle() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  // Qt's offscreen platform answers for X11 too, with no connection.
+  if (c == nullptr) return;
+  const auto atoms = Intern<4>(c, {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                   "_NET_WM_STATE_FULLSCREEN"}, false);
+  if (!atoms) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  constexpr std::uint32_t kRemove = 0;
+  constexpr std::uint32_t kFromApplication = 1;
+  for (const auto& [first, second] : {std::pair{(*atoms)[1], (*atoms)[2]}, std::pair{(*atoms)[3], xcb_atom_t{0}}}) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window.winId());
+    request.type = (*atoms)[0];
+    request.data.data32[0] = kRemove;
+    request.data.data32[1] = first;
+    request.data.data32[2] = second;
+    request.data.data32[3] = kFromApplication;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+  }
+  xcb_flush(c);
+}
+
+void FillBeforeFirstFrame(const QWidget& window) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  // A pixel is the colour's red, green and blue on the usual 24-bit screen;
+  // on another, the window keeps Qt's lack of a background.
+  if (xcb_setup_roots_iterator(xcb_get_setup(c)).data->root_depth != 24) return;
+  const std::uint32_t pixel = window.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+  xcb_change_window_attributes(c, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
+}
+
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || window.windowHandle() == nullptr) return std::nullopt;
   xcb_connection_t* qt = x11->connection();
+  if (qt == nullptr) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(qt)).data->root;
   // These replies also tell that Qt's requests before them, the window's
@@ -151,6 +213,10 @@ std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window) {
 #else
 
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget&) { return std::nullopt; }
+
+void AskForNormalState(const QWidget&) {}
+
+void FillBeforeFirstFrame(const QWidget&) {}
 
 #endif
 

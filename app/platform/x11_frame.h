@@ -15,4 +15,17 @@ namespace tarvol {
 // come soon enough.
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window);
 
+// Under X11, asks the window manager to take the maximised and full-screen
+// states off `window` (_NET_WM_STATE), whatever Qt believes them to be: Qt
+// asks only for a change from the state it asked for last. Nothing on
+// another platform.
+void AskForNormalState(const QWidget& window);
+
+// Under X11, has the X server fill `window` with its background colour the
+// moment it is mapped, until the first frame is drawn: Qt leaves the window
+// without a background, and some window managers (xfwm4, IceWM) show its
+// frame with a black inside for the tens of milliseconds before then. One
+// request, no round trip. Nothing on another platform.
+void FillBeforeFirstFrame(const QWidget& window);
+
 }  // namespace tarvol

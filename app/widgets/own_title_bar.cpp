@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/platform/wayland.h"
+
 namespace tarvol {
 namespace {
 
@@ -15,6 +17,10 @@ constexpr int kButtonSize = 18;
 constexpr int kButtonSpacing = 5;
 constexpr int kRightMargin = 8;
 constexpr int kIconSize = 22;
+// How much darker than the bar a button under the pointer is drawn, and one
+// held down (QColor::darker's factor).
+constexpr int kHoverShade = 115;
+constexpr int kPressedShade = 140;
 
 class OwnTitleBar : public QWidget {
  public:
@@ -22,6 +28,8 @@ class OwnTitleBar : public QWidget {
       : QWidget(&window), window_(window), minimise_(minimise), close_(close) {
     setObjectName("OwnTitleBar");
     setGeometry(0, 0, window.width(), kOwnTitleBarHeight);
+    // The button under the pointer is lit, as on a desktop's own bar.
+    setMouseTracking(true);
     window.installEventFilter(this);
   }
 
@@ -48,6 +56,14 @@ class OwnTitleBar : public QWidget {
     painter.drawText(text, Qt::AlignCenter,
                      QFontMetrics(font).elidedText(window_.windowTitle(), Qt::ElideRight, text.width()));
 
+    // The button under the pointer lit, the one held down darker, while the
+    // pointer stays on it.
+    for (const Button button : {Button::Close, Button::Minimise}) {
+      if (button != hovered_) continue;
+      const QColor fill = colours.color(QPalette::Window).darker(pressed_ == button ? kPressedShade : kHoverShade);
+      painter.fillRect(ButtonRect(button == Button::Close ? 0 : 1), fill);
+    }
+
     painter.setPen(QPen(colours.color(QPalette::WindowText), 2));
     if (close_) {
       const QRectF cross = QRectF(ButtonRect(0)).adjusted(5, 5, -5, -5);
@@ -63,10 +79,22 @@ class OwnTitleBar : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton && ButtonAt(at) == Button::None) {
+      // The compositor's own window menu, as a right click on its bar gives.
+      ShowWindowMenu(window_, mapTo(&window_, at));
+      return;
+    }
     if (event->button() != Qt::LeftButton) return;
-    pressed_ = ButtonAt(event->position().toPoint());
+    pressed_ = ButtonAt(at);
+    Hover(pressed_);
+    update();
     if (pressed_ == Button::None && window_.windowHandle() != nullptr) window_.windowHandle()->startSystemMove();
   }
+
+  void mouseMoveEvent(QMouseEvent* event) override { Hover(ButtonAt(event->position().toPoint())); }
+
+  void leaveEvent(QEvent*) override { Hover(Button::None); }
 
   // A desktop's bar maximises on a double click; a window of fixed size has
   // nothing to grow into, and the second press must not start another move.
@@ -89,6 +117,7 @@ class OwnTitleBar : public QWidget {
     const Button released = ButtonAt(event->position().toPoint());
     const Button pressed = pressed_;
     pressed_ = Button::None;
+    update();
     if (released != pressed) return;
     if (released == Button::Close) window_.close();
     if (released == Button::Minimise) window_.showMinimized();
@@ -103,6 +132,12 @@ class OwnTitleBar : public QWidget {
             (height() - kButtonSize) / 2, kButtonSize, kButtonSize};
   }
 
+  void Hover(Button button) {
+    if (button == hovered_) return;
+    hovered_ = button;
+    update();
+  }
+
   Button ButtonAt(QPoint p) const {
     if (close_ && ButtonRect(0).contains(p)) return Button::Close;
     if (minimise_ && ButtonRect(1).contains(p)) return Button::Minimise;
@@ -113,6 +148,7 @@ class OwnTitleBar : public QWidget {
   bool minimise_;
   bool close_;
   Button pressed_ = Button::None;
+  Button hovered_ = Button::None;
 };
 
 }  // namespace

@@ -143,25 +143,7 @@ TForm1::TForm1(QWidget* parent)
   PlaceWhenShown(*this, [](const QSize& outer, const QRect&, const QRect& available) {
     return FitOnScreen(QRect(kPlace, outer), available);
   });
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  // The window is neither minimised nor maximised, even where a window
-  // manager offers it regardless (openbox lets every dialog be minimised):
-  // it comes straight back as it was.
-  static constexpr Qt::WindowStates kRefused = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-  if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused) && isVisible()) {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (!(windowState() & kRefused)) return;
-          setWindowState(windowState() & ~kRefused);
-          raise();
-          activateWindow();
-        },
-        Qt::QueuedConnection);
-  }
+  HoldFixedFrame(*this);
 }
 
 void TForm1::setVisible(bool visible) {

@@ -30,7 +30,6 @@ class TForm1 : public QDialog {
   void setVisible(bool visible) override;
 
  protected:
-  void changeEvent(QEvent* event) override;
   // Escape and Enter close it, besides the system's close-window key; it has
   // no buttons.
   void keyPressEvent(QKeyEvent* event) override;

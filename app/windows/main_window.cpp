@@ -119,6 +119,7 @@ TTTarvol::TTTarvol(QWidget* parent)
   if (menuHeight < 0) menuHeight = menuBar()->sizeHint().height();
   setFixedSize(kClientWidth, menuHeight + kClientHeight);
   UseOwnTitleBarOnWayland(*this);
+  HoldFixedFrame(*this);
   PlaceWhenShown(*this, CentreOnScreen);
 
   FormCreate();

@@ -120,6 +120,18 @@ TEST_F(MainWindow, IsAFixedWindowWithTheClientAreaUnderTheMenuBarCentredOnTheScr
   EXPECT_NEAR(placed.y() + placed.height() / 2.0, screen.y() + screen.height() / 2.0, 1.0);
 }
 
+// A maximised or full-screen state that the system grants anyway is given
+// back at once: the window keeps its size and its place.
+TEST_F(MainWindow, GivesBackAMaximisedOrFullScreenStateAtItsSizeAndPlace) {
+  const QRect place = window.geometry();
+  for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    window.setWindowState(state);
+    QTest::qWait(300);
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState) << state;
+    EXPECT_EQ(window.geometry(), place) << state;
+  }
+}
+
 TEST_F(MainWindow, PaintsTheColoursAndBevelsOfTheLayout) {
   struct Probe {
     const char* what;

@@ -81,6 +81,36 @@ TEST(OwnTitleBar, APressReleasedOffTheButtonOrWithAnotherButtonDoesNothing) {
   EXPECT_EQ(window.widget.windowState(), Qt::WindowNoState);
 }
 
+// The button under the pointer is lit, and darker while held down on it; the
+// pointer off it, or gone from the bar, leaves every button as it was.
+TEST(OwnTitleBar, AButtonUnderThePointerIsLitAndDarkerWhileHeldOnIt) {
+  Window window;
+  // A pixel of each button's square that its sign leaves free.
+  const auto shade = [&](QPoint button) {
+    return qGray(window.bar->grab().toImage().pixel(button + QPoint(-8, -8)));
+  };
+  const int idle = shade(kClose);
+  ASSERT_EQ(shade(kMinimise), idle);
+  QTest::mouseMove(window.bar, kClose);
+  const int lit = shade(kClose);
+  EXPECT_LT(lit, idle);
+  EXPECT_EQ(shade(kMinimise), idle);
+  QTest::mousePress(window.bar, Qt::LeftButton, {}, kClose);
+  EXPECT_LT(shade(kClose), lit);
+  // Held, but off the button: it would not close now, and does not look it.
+  const QPoint off(kWidth / 2, kOwnTitleBarHeight / 2);
+  QTest::mouseMove(window.bar, off);
+  EXPECT_EQ(shade(kClose), idle);
+  QTest::mouseRelease(window.bar, Qt::LeftButton, {}, off);
+  EXPECT_TRUE(window.widget.isVisible());
+  QTest::mouseMove(window.bar, kMinimise);
+  EXPECT_EQ(shade(kMinimise), lit);
+  EXPECT_EQ(shade(kClose), idle);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(window.bar, &leave);
+  EXPECT_EQ(shade(kMinimise), idle);
+}
+
 // A double click on the bar neither maximises nor minimises the window.
 TEST(OwnTitleBar, ADoubleClickDoesNothing) {
   Window window;

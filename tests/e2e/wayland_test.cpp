@@ -15,6 +15,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "app/widgets/own_title_bar.h"
 #include "tests/e2e/field_checks.h"
@@ -56,8 +57,21 @@ class Wayland : public ::testing::TestWithParam<CompositorKind> {
     tarvol.reset();
     compositor.reset();
     x.reset();
-    if (!trace.empty()) unlink(trace.c_str());
+    if (trace.empty()) return;
+    if (HasFailure()) {
+      // What the program last asked and heard, for the failure's diagnosis.
+      std::ifstream log(trace);
+      std::vector<std::string> lines;
+      for (std::string line; std::getline(log, line);) lines.push_back(line);
+      const std::size_t from = lines.size() > kTraceTail ? lines.size() - kTraceTail : 0;
+      std::string tail;
+      for (std::size_t i = from; i < lines.size(); ++i) tail += lines[i] + "\n";
+      ADD_FAILURE() << "the end of the program's Wayland trace:\n" << tail;
+    }
+    unlink(trace.c_str());
   }
+
+  static constexpr std::size_t kTraceTail = 80;
 
   // The top-left pixel of the left one of two empty fields side by side.
   std::optional<Point> FindEmptyFields() {
@@ -285,6 +299,60 @@ TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   };
   EXPECT_TRUE(WaitFor(forward, 5s)) << "the About window did not come forward";
   EXPECT_TRUE(tarvol->Running());
+}
+
+// Weston maximises the focused window on Super+Shift+M whatever size it asks
+// for, and drops a client that then commits another size. The game gives
+// the state back without committing under it: a click and a key later (each
+// of which repaints), it runs on, its window where it was and of its size.
+TEST_P(Wayland, WestonsMaximiseBindingThenAClickAndAKeyLeaveTheGameAliveAndUnchanged) {
+  if (GetParam() != CompositorKind::Weston) GTEST_SKIP() << "weston's binding";
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  Process binding({"xdotool", "key", "super+shift+m"}, {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(binding.WaitForExit(), 0);
+  std::this_thread::sleep_for(500ms);
+  ClickAt(client.x + kIPole1.x + 8, client.y + kIPole1.y + 8);  // the People field, which now has the keys
+  Process key({"xdotool", "key", "Right"}, {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(key.WaitForExit(), 0);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(tarvol->Running()) << "the program ended with status " << tarvol->WaitForExit(0ms).value_or(-1);
+  // The Computer field, which the keys leave alone, is where it was and
+  // empty; the window around it is as large as before.
+  EXPECT_TRUE(WaitFor([&] { return EmptyFieldFaults(ShootField(kIPole2)).empty(); }))
+      << EmptyFieldFaults(ShootField(kIPole2));
+  const Geometry drawn = compositor->WindowAround(client.x + kIPole2.x + 80, client.y + kIPole2.y + 80);
+  EXPECT_EQ(drawn.x, window.x);
+  EXPECT_EQ(drawn.y, window.y);
+  EXPECT_EQ(drawn.width, window.width);
+  EXPECT_EQ(drawn.height, window.height);
+}
+
+// A right click on our title bar asks the compositor for its window menu, at
+// the place of the click; it is the compositor's to show (mutter offers one,
+// weston none).
+TEST_P(Wayland, ARightClickOnOurTitleBarAsksForTheCompositorsWindowMenu) {
+  if (compositor->DrawsTitleBars()) GTEST_SKIP() << "the compositor's title bar, not ours";
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  Process click({"xdotool", "mousemove", std::to_string(window.x + 200), std::to_string(window.y + 15), "click", "3"},
+                {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(click.WaitForExit(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !Requested("show_window_menu").empty(); })) << "no show_window_menu request";
+  const std::string request = Requested("show_window_menu");
+  EXPECT_EQ(request.substr(request.rfind(", ", request.rfind(", ") - 1) + 2), "200, 15") << request;
+  Process escape({"xdotool", "key", "Escape"}, {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(escape.WaitForExit(), 0);
+  EXPECT_TRUE(tarvol->Running());
+}
+
+// The compositor gone, the program ends with the status of a lost display,
+// not with Game > Exit's, and says why.
+TEST_P(Wayland, ALostCompositorEndsTheProgramWithItsOwnStatus) {
+  ASSERT_NO_FATAL_FAILURE(WaitForWindow());
+  compositor.reset();
+  EXPECT_EQ(tarvol->WaitForExit(), 69);
+  std::ifstream log(trace);
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("tarvol: the connection to the display was lost"), std::string::npos);
 }
 
 TEST_P(Wayland, ClosingTheMainWindowEndsWithStatusZero) {

@@ -311,22 +311,28 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstShowing,
 class Openbox : public UnderOpenbox {};
 
 // A request to minimise the About window (the window manager offers it for
-// every dialog) does not take it off the screen, and the main window stays
-// blocked until it is closed.
-TEST_P(Openbox, MinimisingTheAboutWindowLeavesItShownAndModal) {
+// every dialog) minimises the game as one: openbox takes the main window
+// along, as it does when the main window is minimised, and the About window
+// stays with it. Restored, both come back, the About window where it was and
+// still modal: the main window stays blocked until it is closed.
+TEST_P(Openbox, MinimisingTheAboutWindowMinimisesTheGameAsOneAndItComesBackModal) {
   ASSERT_NO_FATAL_FAILURE(WaitForMain());
   ASSERT_NO_FATAL_FAILURE(OpenReference());
   const auto place = wm->OuterOf(*about);
   ASSERT_TRUE(place);
   Minimise(*about);
-  // Whatever the window manager does first, the window comes back.
+  ASSERT_TRUE(WaitFor([&] { return !Viewable(*about) && !Viewable(*main); }))
+      << "the About window (or the main window) was not minimised";
+  // Whatever else the window manager or the program does, both stay so.
   std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(Viewable(*about) || Viewable(*main)) << "the About window (or the main window) came back by itself";
+  server->Activate(*main);
   ASSERT_TRUE(WaitFor([&] { return Viewable(*about) && Viewable(*main); }))
       << "the About window (or the main window) stayed minimised";
-  const auto outer = wm->OuterOf(*about);
-  ASSERT_TRUE(outer);
-  EXPECT_EQ(outer->x, place->x);
-  EXPECT_EQ(outer->y, place->y);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto outer = wm->OuterOf(*about);
+    return outer && outer->x == place->x && outer->y == place->y;
+  })) << "the About window did not come back where it was";
 
   // Still modal: the main window's menu does not open.
   EXPECT_FALSE(OpenGame(1s)) << "the main window took a click while Reference was open";
