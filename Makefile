@@ -18,8 +18,11 @@ WINDOWS_BUILD ?= build-windows
 # Qt 6 built for 64-bit Windows with MinGW-w64 (see README, "Windows"); the
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
+# Where `make qt-mingw` builds one: the prefix, and its sources and build
+# beside it.
+QT_MINGW_OUT ?= build-qt-mingw/qt6-mingw
 
-.PHONY: all deps build run test test-asan test-windows windows package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
 
 all: build
 
@@ -80,9 +83,10 @@ screenshots: build
 	scripts/with-xvfb.sh scripts/screenshots.py $(BUILD)/app/tarvol docs/screenshots
 
 # The package built a second time from another copy in another folder, under
-# another umask, time zone and locale, and compared with the first bit for bit.
+# another umask, time zone and locale, and compared with the first bit for bit;
+# then, where a Qt for MinGW is found, the Windows zip built twice so.
 reproducible-check: package
-	JOBS=$(PACKAGE_JOBS) scripts/reproducible-check.sh $(BUILD)
+	JOBS=$(PACKAGE_JOBS) scripts/reproducible-check.sh $(BUILD) $(QT_MINGW_PREFIX)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
@@ -145,6 +149,19 @@ windows: deps
 	  -DTARVOL_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cmake --build $(WINDOWS_BUILD) --target tarvol_zip
+
+# The corresponding sources of the copyleft code in the zip, to publish beside
+# it: $(WINDOWS_BUILD)/Tarvol-1.0-windows-x64-sources.tar (Debian's source
+# packages of the versions LICENSES/SOURCES.txt names; about 140 MB, fetched
+# with apt-get source).
+windows-sources: windows
+	scripts/windows-sources.sh $(WINDOWS_BUILD) $(QT_MINGW_PREFIX)
+
+# The Qt for MinGW itself, from Debian's own qt6-base and libjpeg-turbo
+# sources, into QT_MINGW_OUT (about an hour on 2 cores); then
+# `make windows QT_MINGW_PREFIX=$(QT_MINGW_OUT)`.
+qt-mingw: deps
+	JOBS=$(PACKAGE_JOBS) scripts/qt-mingw/build.sh $(QT_MINGW_OUT) $(dir $(QT_MINGW_OUT))work
 
 # The Windows build's tests under Wine: its unit tests as Windows programs and
 # the real tarvol.exe in a private Xvfb. Skipped where no Qt for MinGW is found.

@@ -32,6 +32,25 @@ endforeach()
 set(notices ${PROJECT_SOURCE_DIR}/scripts/windows-notices.sh)
 get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 
+# The time the folder's files and the zip's entries carry, and that strip
+# writes into the PE headers: that of the commit being built (or the
+# builder's SOURCE_DATE_EPOCH), so that two builds of one commit match.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT source_date_epoch MATCHES "^[0-9]+$")
+    set(source_date_epoch 315532800)
+  endif()
+endif()
+find_program(TARVOL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# The notices of the parts of Qt that come from elsewhere, and how the build
+# tells which are inside.
+file(GLOB third_party CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/qt-mingw/third-party/*)
+list(APPEND third_party ${PROJECT_SOURCE_DIR}/scripts/qt-mingw/features.sh)
+
 set(qt_files $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
 set(plugins $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 set(stamp ${PROJECT_BINARY_DIR}/tarvol_folder.stamp)
@@ -42,11 +61,13 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvol> ${qt_files} ${runtime_dlls} ${TARVOL_WINDOWS_FOLDER}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${TARVOL_WINDOWS_FOLDER}/platforms
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${TARVOL_WINDOWS_FOLDER}/styles
-  # Debugging symbols stay in the build; the player's copy goes without them.
-  COMMAND ${CMAKE_STRIP} --strip-unneeded ${folder_files}
+  # Debugging symbols stay in the build; the player's copy goes without them
+  # and without a symbol table.
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch} ${CMAKE_STRIP} --strip-all ${folder_files}
   COMMAND bash ${notices} ${TARVOL_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR} ${qt_prefix} ${Qt6_VERSION} ${runtime_dlls}
   COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${PROJECT_SOURCE_DIR}/app/windows/about_window.cpp
+  DEPENDS tarvol ${qt_files} ${plugins} ${runtime_dlls} ${notices} ${third_party}
+          ${PROJECT_SOURCE_DIR}/app/windows/about_window.cpp
           ${PROJECT_SOURCE_DIR}/assets/tarvol.rc
   COMMENT "Laying out the Windows folder in ${TARVOL_WINDOWS_FOLDER}"
   VERBATIM)
@@ -54,10 +75,9 @@ add_custom_target(tarvol_folder ALL DEPENDS ${stamp})
 
 add_custom_command(
   OUTPUT ${TARVOL_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${TARVOL_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${TARVOL_WINDOWS_ZIP} --format=zip Tarvol
-  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-  DEPENDS ${stamp}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch}
+          ${TARVOL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/windows-zip.py ${TARVOL_WINDOWS_ZIP} ${TARVOL_WINDOWS_FOLDER}
+  DEPENDS ${stamp} ${PROJECT_SOURCE_DIR}/scripts/windows-zip.py
   COMMENT "Packing ${TARVOL_WINDOWS_ZIP}"
   VERBATIM)
 add_custom_target(tarvol_zip ALL DEPENDS ${TARVOL_WINDOWS_ZIP})

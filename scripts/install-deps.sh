@@ -11,9 +11,9 @@ packages=(
   xvfb xdotool x11-utils openbox fluxbox icewm xfwm4
   desktop-file-utils appstream dpkg-dev file
   fonts-liberation2 fonts-urw-base35 fonts-comic-neue fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix googletest wine wine64
+  g++-mingw-w64-x86-64-posix googletest wine wine64 ninja-build
   scdoc lintian man-db
-  xauth python3-xlib python3-pil faketime
+  xauth python3 python3-xlib python3-pil faketime
   debootstrap pbuilder piuparts autopkgtest
   weston qt6-wayland
   sway swaybg mutter dbus libwayland-dev

@@ -6,7 +6,9 @@
 # second builder's machine differs in. On a difference it says what differs:
 # diffoscope's report where diffoscope is installed, otherwise the differing
 # members of the packages and the differing files in them.
-#   usage: scripts/reproducible-check.sh BUILD_DIR
+# Given a Qt for MinGW, it then builds the Windows zip twice in the same
+# way and compares it (scripts/reproducible-check-windows.sh).
+#   usage: scripts/reproducible-check.sh BUILD_DIR [QT_MINGW_PREFIX]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,4 +69,10 @@ for deb in "$build"/tarvol_*.deb "$build"/tarvol-dbgsym_*.deb; do
     fi
   fi
 done
+
+if [[ -n ${2-} && -f $2/mingw.cmake ]]; then
+  "$top/scripts/reproducible-check-windows.sh" "$build/repro-windows" "$2" || status=1
+else
+  echo "reproducible check: no Qt for MinGW given, the Windows zip is not built"
+fi
 exit $status

@@ -1,29 +1,27 @@
 // Writes the program's icon (assets/tarvol.xpm) as the .ico that the Windows
-// build's resource script embeds: one 32 x 32 image of 16 colours, the
-// standard VGA palette, transparent where the XPM says None (the AND mask).
+// build's resource script embeds: the sizes Windows looks up, from the small
+// icons of a title bar and a list (16, 24) through the taskbar and Explorer
+// at 100 to 200 % (32, 48, 64) to Explorer's largest views (256). Each is
+// drawn from the XPM as tools/icon_scale.h tells (64 is each pixel doubled,
+// 256 doubled three times over), in 32-bit colour with alpha; 256 is stored
+// as a PNG, as Windows expects at that size.
 // The build runs it on the build machine, also when cross-compiling.
-#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "render/picture.h"
-#include "render/pixel.h"
+#include "tools/icon_ico.h"
+#include "tools/icon_scale.h"
+#include "tools/png.h"
 
 #include "assets/tarvol.xpm"
 
 namespace {
 
-using tarvol::render::Pixel;
-using tarvol::render::Rgb;
-
-// The 16 colours of the VGA palette in Windows' order.
-constexpr std::array<Pixel, 16> kPalette = {
-    Rgb(0x00, 0x00, 0x00), Rgb(0x80, 0x00, 0x00), Rgb(0x00, 0x80, 0x00), Rgb(0x80, 0x80, 0x00),
-    Rgb(0x00, 0x00, 0x80), Rgb(0x80, 0x00, 0x80), Rgb(0x00, 0x80, 0x80), Rgb(0xC0, 0xC0, 0xC0),
-    Rgb(0x80, 0x80, 0x80), Rgb(0xFF, 0x00, 0x00), Rgb(0x00, 0xFF, 0x00), Rgb(0xFF, 0xFF, 0x00),
-    Rgb(0x00, 0x00, 0xFF), Rgb(0xFF, 0x00, 0xFF), Rgb(0x00, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0xFF),
-};
+using tarvol::tools::Rgba;
 
 class Bytes {
  public:
@@ -36,11 +34,48 @@ class Bytes {
     U16(value & 0xFFFFu);
     U16(value >> 16);
   }
+  void Append(const std::string& bytes) { data_.insert(data_.end(), bytes.begin(), bytes.end()); }
   [[nodiscard]] const std::vector<std::uint8_t>& Data() const { return data_; }
 
  private:
   std::vector<std::uint8_t> data_;
 };
+
+// A BITMAPINFOHEADER, the colours bottom-up as BGRA, then the AND mask (set
+// where the pixel is wholly transparent, for whatever ignores the alpha).
+std::string Dib(const std::vector<Rgba>& pixels, int size) {
+  const auto side = static_cast<std::uint32_t>(size);
+  const std::uint32_t maskRow = (side + 31) / 32 * 4;
+  Bytes out;
+  out.U32(40);
+  out.U32(side);
+  out.U32(2 * side);  // the colours and the mask
+  out.U16(1);
+  out.U16(32);
+  out.U32(0);
+  out.U32(side * side * 4 + maskRow * side);
+  out.U32(0);
+  out.U32(0);
+  out.U32(0);
+  out.U32(0);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) {
+      const Rgba& p = pixels[static_cast<std::size_t>(y * size + x)];
+      out.U8(p.blue);
+      out.U8(p.green);
+      out.U8(p.red);
+      out.U8(p.alpha);
+    }
+  }
+  for (int y = size - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(maskRow, 0);
+    for (int x = 0; x < size; ++x) {
+      if (pixels[static_cast<std::size_t>(y * size + x)].alpha == 0) row[static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
+    }
+    for (const std::uint8_t byte : row) out.U8(byte);
+  }
+  return {out.Data().begin(), out.Data().end()};
+}
 
 }  // namespace
 
@@ -54,71 +89,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: the icon is not a 32 x 32 XPM\n", argv[0]);
     return 1;
   }
-  // Rows are stored bottom-up: 4 bits a pixel (16 bytes a row), then the mask
-  // at 1 bit a pixel (4 bytes a row); both already 4-byte aligned.
-  constexpr std::uint32_t kColourBytes = 32 * 16;
-  constexpr std::uint32_t kMaskBytes = 32 * 4;
-  constexpr std::uint32_t kHeaderBytes = 40 + 16 * 4;
+  std::vector<std::string> images;
+  try {
+    for (const int size : tarvol::tools::kIcoSizes) {
+      const auto pixels = tarvol::tools::Scaled(*icon, size);
+      images.push_back(size >= tarvol::tools::kIcoPngFrom ? tarvol::tools::Png(pixels, size) : Dib(pixels, size));
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+    return 1;
+  }
   Bytes out;
   out.U16(0);  // ICONDIR
   out.U16(1);
-  out.U16(1);
-  out.U8(32);  // ICONDIRENTRY
-  out.U8(32);
-  out.U8(16);
-  out.U8(0);
-  out.U16(1);
-  out.U16(4);
-  out.U32(kHeaderBytes + kColourBytes + kMaskBytes);
-  out.U32(6 + 16);
-  out.U32(40);  // BITMAPINFOHEADER; the height counts the colour image and the mask
-  out.U32(32);
-  out.U32(64);
-  out.U16(1);
-  out.U16(4);
-  out.U32(0);
-  out.U32(kColourBytes + kMaskBytes);
-  out.U32(0);
-  out.U32(0);
-  out.U32(16);
-  out.U32(0);
-  for (const Pixel colour : kPalette) {
-    out.U8(colour & 0xFFu);
-    out.U8((colour >> 8) & 0xFFu);
-    out.U8((colour >> 16) & 0xFFu);
+  out.U16(static_cast<unsigned>(images.size()));
+  auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int size = tarvol::tools::kIcoSizes[i];
+    out.U8(size >= 256 ? 0 : static_cast<unsigned>(size));  // ICONDIRENTRY: 0 stands for 256
+    out.U8(size >= 256 ? 0 : static_cast<unsigned>(size));
     out.U8(0);
+    out.U8(0);
+    out.U16(1);
+    out.U16(32);
+    out.U32(static_cast<std::uint32_t>(images[i].size()));
+    out.U32(offset);
+    offset += static_cast<std::uint32_t>(images[i].size());
   }
-  std::array<std::array<unsigned, 32>, 32> index{};
-  std::array<std::uint32_t, 32> mask{};
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const Pixel colour = icon->At(x, y);
-      if ((colour >> 24) == 0) {
-        mask[static_cast<std::size_t>(y)] |= 0x80000000u >> x;
-        continue;
-      }
-      unsigned found = 16;
-      for (unsigned i = 0; i < 16; ++i) {
-        if (kPalette[i] == colour) found = i;
-      }
-      if (found == 16) {
-        std::fprintf(stderr, "%s: colour #%06X is not in the 16-colour palette\n", argv[0], colour & 0xFFFFFFu);
-        return 1;
-      }
-      index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = found;
-    }
-  }
-  for (int y = 31; y >= 0; --y) {
-    const auto& row = index[static_cast<std::size_t>(y)];
-    for (std::size_t x = 0; x < 32; x += 2) out.U8(row[x] << 4 | row[x + 1]);
-  }
-  for (int y = 31; y >= 0; --y) {
-    const std::uint32_t bits = mask[static_cast<std::size_t>(y)];
-    out.U8(bits >> 24);
-    out.U8((bits >> 16) & 0xFFu);
-    out.U8((bits >> 8) & 0xFFu);
-    out.U8(bits & 0xFFu);
-  }
+  for (const std::string& image : images) out.Append(image);
+
   std::FILE* file = std::fopen(argv[1], "wb");
   if (file == nullptr) {
     std::perror(argv[1]);

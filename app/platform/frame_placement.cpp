@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/platform/windows_frame.h"
 #include "app/platform/x11_frame.h"
 
 namespace tarvol {
@@ -51,9 +52,11 @@ class Placer : public QObject {
   // appears looks broken, one a few pixels off the centre does not.
   void Place() {
     if (window_.screen() == nullptr) return;
+    // Windows measures the frame itself (Qt's margins are off there).
+    if (PlaceByWindowsFrame(window_, place_)) return;
     if (const QMargins own = FrameOf(window_); own != QMargins()) {
-      // The system knew the frame before the window was shown (as Windows
-      // does), and Qt places the frame itself.
+      // The system knew the frame before the window was shown, and Qt
+      // places the frame itself.
       window_.move(Outer(own));
       return;
     }

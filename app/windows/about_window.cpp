@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 
 #include "app/platform/fixed_frame.h"
 #include "app/widgets/fonts.h"
 #include "app/platform/frame_placement.h"
+#include "app/platform/licence_texts.h"
 #include "app/widgets/picture_image.h"
 #include "app/widgets/system_colours.h"
 #include "app/platform/wayland.h"
@@ -187,6 +190,36 @@ void TForm1::BuildControls() {
   auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, LayoutFont(kSans, 19, true),
                          kInfoBk, Background::Transparent);
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  // Qt's notice among the window's notices, as Qt's licence asks of a
+  // program that shows its own: one line under the game's, in its look,
+  // whose link opens the rest (QtNoticeText, and Qt's own About box).
+  auto* qt = AddLabel(this, "QtNotice",
+                      QStringLiteral("Qt \u00A9 The Qt Company Ltd. and others, "
+                                     "<a href=\"qt\" style=\"color: #A0A0A4\">LGPL-3</a>"),
+                      {160, notice->geometry().bottom() + 1}, LayoutFont(kSerif, 11), kNoticeGrey,
+                      Background::Transparent);
+  qt->setTextFormat(Qt::RichText);
+  qt->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  qt->adjustSize();
+  connect(qt, &QLabel::linkActivated, this, [this] { ShowQtNotice(); });
+}
+
+void TForm1::ShowQtNotice() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qt"), QtNoticeText(), QMessageBox::Close, this);
+  box.setObjectName(QStringLiteral("QtNoticeBox"));
+  const QAbstractButton* aboutQt = box.addButton(QStringLiteral("About Qt"), QMessageBox::ActionRole);
+  box.exec();
+  if (box.clickedButton() == aboutQt) QMessageBox::aboutQt(this, QStringLiteral("About Qt"));
+}
+
+QString QtNoticeText() {
+  return QStringLiteral(
+             "Tarvol uses Qt %1.\n\n"
+             "Copyright (C) The Qt Company Ltd. and other contributors.\n\n"
+             "Qt is under the GNU Lesser General Public License, version 3 (LGPL-3), which adds to the GNU "
+             "General Public License, version 3 (GPL-3). The full texts of both are %2.")
+      .arg(QString::fromLatin1(qVersion()), LicenceTextsPlace());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -36,8 +36,13 @@ class TForm1 : public QDialog {
 
  private:
   void BuildControls();
+  // Qt's notice in full, with a way to Qt's own About box.
+  void ShowQtNotice();
 
   bool built_ = false;
 };
+
+// Qt's copyright notice, its licences and where their texts are.
+QString QtNoticeText();
 
 }  // namespace tarvol

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/platform/frame_placement.h"
+#include "app/platform/licence_texts.h"
 #include "app/windows/about_window.h"
 #include "app/windows/show_modal.h"
 
@@ -106,7 +108,7 @@ TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
     if (child->isWidgetType()) order << child->objectName();
   }
   EXPECT_EQ(order, QStringList({"Label1", "Image1", "Bevel1", "Label2", "Label3", "Label5", "Label6", "Label4",
-                                "Label7", "Label8", "Shape1", "Shape2", "Label9"}));
+                                "Label7", "Label8", "Shape1", "Shape2", "Label9", "QtNotice"}));
 }
 
 TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
@@ -130,6 +132,7 @@ TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
       {"Label7", "Liberation Sans", 11, false, QColor(0x00, 0x00, 0x80), true},
       {"Label8", "Liberation Sans", 11, false, QColor(0x00, 0x00, 0x80), true},
       {"Label9", "Liberation Sans", 19, true, tooltip, false},
+      {"QtNotice", "Liberation Serif", 11, false, QColor(0xA0, 0xA0, 0xA4), false},
   };
   for (const auto& c : cases) {
     const QLabel* label = Label(form, c.name);
@@ -264,6 +267,45 @@ TEST(AboutWindowTest, ModalShowingKeepsOtherTimersRunningAndClosingOnlyHides) {
   EXPECT_TRUE(form.isHidden());
   ASSERT_FALSE(first.isNull());
   EXPECT_EQ(first, second);
+}
+
+// Qt's notice stands among the window's notices: one line in the notice's
+// own look right under it, inside the window, whose link opens Qt's
+// copyright, its two licences and where their texts are, with a way on to
+// Qt's own About box.
+TEST(AboutWindowTest, QtsNoticeStandsUnderTheGamesNoticeAndItsLinkTellsTheRest) {
+  TForm1 form;
+  form.show();
+  const QLabel* notice = Label(form, "Label1");
+  QLabel* qt = Label(form, "QtNotice");
+  ASSERT_TRUE(notice != nullptr && qt != nullptr);
+  EXPECT_EQ(qt->pos(), QPoint(160, notice->geometry().bottom() + 1));
+  EXPECT_TRUE(form.rect().contains(qt->geometry())) << "the line reaches past the window";
+  EXPECT_LE(qt->width(), 329) << "wider than the notice above it";
+  EXPECT_TRUE(qt->text().contains(QStringLiteral("The Qt Company Ltd.")));
+  EXPECT_TRUE(qt->text().contains(QStringLiteral("<a href=")));
+  EXPECT_TRUE(qt->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+
+  const QString text = QtNoticeText();
+  for (const QString& part : {QString::fromLatin1(qVersion()), QStringLiteral("The Qt Company Ltd."),
+                              QStringLiteral("GNU Lesser General Public License, version 3"),
+                              QStringLiteral("GNU General Public License, version 3"), LicenceTextsPlace()}) {
+    EXPECT_TRUE(text.contains(part)) << part.toStdString();
+  }
+
+  // The link opens the box over the About window; closed, it leaves the
+  // About window as it was.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box != nullptr && box->objectName() == QStringLiteral("QtNoticeBox")) {
+      shown = static_cast<QMessageBox*>(box)->text();
+      box->close();
+    }
+  });
+  emit qt->linkActivated(QStringLiteral("qt"));
+  EXPECT_EQ(shown, text);
+  EXPECT_TRUE(form.isVisible());
 }
 
 struct AboutKey {

@@ -7,7 +7,8 @@
 // without them every test skips. Wine's
 // prefix is made for these tests in a temporary folder, with the Xvfb as its
 // display from the start: Wine's desktop process, which the first program
-// of a prefix starts, keeps the display it was started with.
+// of a prefix starts, keeps the display it was started with. The About
+// window's place is tried on small screens at 96 and 192 dpi.
 //
 // Under Wine with no window manager the X window of a top-level window is its
 // Windows client area: the menu bar, which Qt draws inside the client area,
@@ -19,6 +20,8 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -288,6 +291,100 @@ TEST_F(WineProgram, BothWindowsHaveAFixedFrameWithoutMaximise) {
   EXPECT_EQ(FixedFrameFaults(*server, *about, false), "");
   ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Reference"), false);
 }
+
+// The About window's place, (522, 507), reaches past the bottom and the
+// right of a small screen: it is pulled onto the screen, its frame and all,
+// whatever the screen's dots per inch. Windows' own view of its outer
+// rectangle and the screen's work area, each case on a screen and in a Wine
+// prefix of its own.
+struct AboutScreen {
+  int width;
+  int height;
+  int dpi;
+};
+
+class WineAboutOnScreen : public ::testing::TestWithParam<AboutScreen> {};
+
+// "left,top,right,bottom" after "name=" among window_style.exe's words.
+std::optional<std::array<long, 4>> RectNamed(const std::set<std::string>& words, const std::string& name) {
+  for (const std::string& word : words) {
+    if (!word.starts_with(name + "=")) continue;
+    std::array<long, 4> rect{};
+    if (std::sscanf(word.c_str() + name.size() + 1, "%ld,%ld,%ld,%ld", &rect[0], &rect[1], &rect[2], &rect[3]) == 4) {
+      return rect;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_P(WineAboutOnScreen, AboutStaysInsideTheWorkArea) {
+  if (!Configured()) GTEST_SKIP() << "no Windows build to run (make test-windows)";
+  if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  const AboutScreen screen = GetParam();
+  XServer server(screen.width, screen.height);
+  std::string fault;
+  const std::string prefix = MakeWinePrefix(server, fault);
+  struct Removed {
+    const std::string& prefix;
+    ~Removed() { RemoveWinePrefix(prefix); }
+  } removed{prefix};
+  ASSERT_EQ(fault, "");
+  Process dpi({"bash", Env("TARVOL_WINE"), "dpi", prefix, std::to_string(screen.dpi)}, {"DISPLAY=" + server.Name()}, -1,
+              true);
+  ASSERT_EQ(dpi.WaitForExit(120s), 0) << "Wine did not take " << screen.dpi << " dpi";
+
+  Process tarvol({"bash", Env("TARVOL_WINE"), "run", prefix, Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
+                 {"DISPLAY=" + server.Name()});
+  std::optional<Window> main;
+  ASSERT_TRUE(WaitFor([&] { return (main = server.FindWindow("Tarvol v.1.0")).has_value(); }, kStart));
+  // "Reference" on the menu bar at the top of the client, right of "Game",
+  // at the screen's scale.
+  const Geometry where = server.GeometryOf(*main);
+  const double scale = screen.dpi / 96.0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (server.FindWindow("Reference")) return true;
+    server.Click(where.x + static_cast<int>(70 * scale), where.y + static_cast<int>(9 * scale));
+    return WaitFor([&] { return server.FindWindow("Reference").has_value(); }, 3s);
+  }, 30s)) << "Reference did not open";
+
+  std::optional<std::array<long, 4>> outer;
+  std::optional<std::array<long, 4>> work;
+  std::set<std::string> words;
+  WaitFor([&] {
+    words = WindowsStyle(prefix, server.Name(), "Reference");
+    outer = RectNamed(words, "window");
+    work = RectNamed(words, "work");
+    return outer && work && (*outer)[1] != (*outer)[3];
+  });
+  ASSERT_TRUE(outer && work) << "window_style.exe could not read the About window";
+  std::string seen;
+  for (const std::string& word : words) seen += word + " ";
+  SCOPED_TRACE("Windows sees " + seen);
+  EXPECT_EQ(work, (std::array<long, 4>{0, 0, screen.width, screen.height})) << "no taskbar here: the whole screen";
+  EXPECT_GE((*outer)[0], (*work)[0]);
+  EXPECT_GE((*outer)[1], (*work)[1]);
+  EXPECT_LE((*outer)[2], (*work)[2]) << "the About window reaches past the right of the work area";
+  EXPECT_LE((*outer)[3], (*work)[3]) << "the About window reaches past the bottom of the work area";
+  // Pulled only as far as it must: up to meet the bottom edge (to the pixel
+  // that rounding a scaled size may leave), and left only where its place
+  // would reach past the right edge.
+  EXPECT_GE((*outer)[3], (*work)[3] - 1) << "pulled further up than it must";
+  const long left = std::lround(522 * scale);
+  EXPECT_TRUE((*outer)[0] == left || (*outer)[2] >= (*work)[2] - 1)
+      << "neither at its place's left edge nor pulled just inside the right edge";
+
+  server.AskToClose(*server.FindWindow("Reference"));
+  ASSERT_TRUE(WaitFor([&] { return !server.FindWindow("Reference").has_value(); }));
+  server.AskToClose(*main);
+  EXPECT_EQ(tarvol.WaitForExit(30s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, WineAboutOnScreen,
+                         ::testing::Values(AboutScreen{1024, 640, 96}, AboutScreen{1920, 1200, 192}),
+                         [](const ::testing::TestParamInfo<AboutScreen>& param) {
+                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "At" +
+                                  std::to_string(param.param.dpi) + "Dpi";
+                         });
 
 // The same program under a window manager, which frames its windows and
 // offers only what Wine's hints allow. Wine's prefix is made for this suite

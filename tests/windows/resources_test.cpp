@@ -1,5 +1,5 @@
 // The resources of tarvol.exe as Windows reads them: the version block, the
-// manifest and the icon, whose pixels must be the XPM's. A Windows program, run under
+// manifest and the icon, whose pixels must be the XPM's at every size. A Windows program, run under
 // Wine; TARVOL_EXE names the program to read.
 #include <windows.h>
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "render/picture.h"
+#include "tools/icon_ico.h"
+#include "tools/icon_scale.h"
 
 #include "assets/tarvol.xpm"
 
@@ -146,54 +148,99 @@ TEST_F(Resources, ManifestDeclaresWindows10PerMonitorV2LongPathsAndCommonControl
   ReleaseActCtx(context);
 }
 
-// The program's icon is one 32 x 32 image of 16 colours; each pixel is the
-// XPM's colour, and the XPM's None is transparent (set in the AND mask).
-TEST_F(Resources, IconIsTheXpmIn16ColoursWithATransparentBackground) {
+// The program's icon holds each size Windows looks up, each drawn from the
+// XPM: the small ones as 32-bit bitmaps whose bytes must be the drawing's
+// (the alpha as drawn, the AND mask set where the pixel is wholly
+// transparent), 256 x 256 as a PNG that Windows must decode to the drawing.
+class Icon : public Resources, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Icon, IsTheXpmDrawnAtItsSize) {
+  const int size = GetParam();
   HMODULE module = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
   HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_NE(group, nullptr) << "no icon";
   auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
   ASSERT_NE(directory, nullptr);
-  const int id = LookupIconIdFromDirectoryEx(directory, TRUE, 32, 32, LR_DEFAULTCOLOR);
+  const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
   ASSERT_GT(id, 0);
   HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
   ASSERT_NE(image, nullptr);
-  auto* bits = static_cast<BYTE*>(LockResource(LoadResource(module, image)));
-  const DWORD size = SizeofResource(module, image);
-
-  HICON icon = CreateIconFromResourceEx(bits, size, TRUE, 0x00030000, 32, 32, LR_DEFAULTCOLOR);
-  EXPECT_NE(icon, nullptr) << "Windows does not take the icon";
-  if (icon != nullptr) DestroyIcon(icon);
-
-  BITMAPINFOHEADER header;
-  ASSERT_GE(size, sizeof header);
-  std::memcpy(&header, bits, sizeof header);
-  ASSERT_EQ(header.biWidth, 32);
-  ASSERT_EQ(header.biHeight, 64);  // the colours and the mask
-  ASSERT_EQ(header.biBitCount, 4);
-  const BYTE* palette = bits + header.biSize;
-  const BYTE* colours = palette + 16 * 4;
-  const BYTE* mask = colours + 32 * 16;
-  ASSERT_EQ(static_cast<DWORD>(mask + 32 * 4 - bits), size);
+  const auto* bits = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+  const DWORD bytes = SizeofResource(module, image);
 
   const auto xpm = tarvol::render::ParseXpm(tarvol_xpm);
   ASSERT_TRUE(xpm.has_value());
+  const std::vector<tarvol::tools::Rgba> drawn = tarvol::tools::Scaled(*xpm, size);
+  const auto at = [&](int x, int y) { return drawn[static_cast<std::size_t>(y * size + x)]; };
+
+  HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bits), bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+  ASSERT_NE(icon, nullptr) << "Windows does not take the " << size << " x " << size << " icon";
   int faults = 0;
-  for (int y = 0; y < 32; ++y) {
-    const int stored = 31 - y;  // bottom-up
-    for (int x = 0; x < 32; ++x) {
-      const bool transparent = (mask[stored * 4 + x / 8] >> (7 - x % 8)) & 1;
-      const int index = (colours[stored * 16 + x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
-      const BYTE* entry = palette + index * 4;
-      const std::uint32_t colour = 0xFF000000u | (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) | entry[0];
-      const std::uint32_t expected = xpm->At(x, y);
-      const bool same = (expected >> 24) == 0 ? transparent : !transparent && colour == expected;
-      if (!same && faults++ < 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+  if (size >= tarvol::tools::kIcoPngFrom) {
+    ASSERT_GE(bytes, 24u);
+    ASSERT_EQ(std::memcmp(bits, "\x89PNG\r\n\x1a\n", 8), 0) << "not a PNG";
+    const auto big = [&](int offset) {
+      return (bits[offset] << 24) | (bits[offset + 1] << 16) | (bits[offset + 2] << 8) | bits[offset + 3];
+    };
+    ASSERT_EQ(big(16), size);
+    ASSERT_EQ(big(20), size);
+    // What Windows made of it, read back as 32-bit top-down BGRA.
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = -size;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<BYTE> read(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(size), read.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    ASSERT_EQ(rows, size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const BYTE* p = read.data() + (y * size + x) * 4;
+        const tarvol::tools::Rgba want = at(x, y);
+        // The doubled pixel art is wholly opaque or wholly transparent.
+        const bool same = want.alpha == 0 ? p[3] == 0
+                                          : p[3] == want.alpha && p[2] == want.red && p[1] == want.green &&
+                                                p[0] == want.blue;
+        if (!same && faults++ < 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+      }
+    }
+  } else {
+    BITMAPINFOHEADER header;
+    ASSERT_GE(bytes, sizeof header);
+    std::memcpy(&header, bits, sizeof header);
+    ASSERT_EQ(header.biWidth, size);
+    ASSERT_EQ(header.biHeight, 2 * size);  // the colours and the mask
+    ASSERT_EQ(header.biBitCount, 32);
+    const BYTE* colours = bits + header.biSize;
+    const int maskRow = (size + 31) / 32 * 4;
+    const BYTE* mask = colours + size * size * 4;
+    ASSERT_EQ(static_cast<DWORD>(mask + maskRow * size - bits), bytes);
+    for (int y = 0; y < size; ++y) {
+      const int stored = size - 1 - y;  // bottom-up
+      for (int x = 0; x < size; ++x) {
+        const BYTE* p = colours + (stored * size + x) * 4;
+        const bool transparent = (mask[stored * maskRow + x / 8] >> (7 - x % 8)) & 1;
+        const tarvol::tools::Rgba want = at(x, y);
+        const bool same = p[0] == want.blue && p[1] == want.green && p[2] == want.red && p[3] == want.alpha &&
+                          transparent == (want.alpha == 0);
+        if (!same && faults++ < 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+      }
     }
   }
+  DestroyIcon(icon);
   EXPECT_EQ(faults, 0);
   FreeLibrary(module);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySize, Icon, ::testing::ValuesIn(tarvol::tools::kIcoSizes));
 
 }  // namespace

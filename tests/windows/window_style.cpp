@@ -1,7 +1,9 @@
 // Prints how Windows itself sees a top-level window of another program: the
-// frame and title-bar bits of its style (GetWindowLongPtr(GWL_STYLE)) and
-// its DPI awareness, as one line of names:
+// frame and title-bar bits of its style (GetWindowLongPtr(GWL_STYLE)), its
+// DPI awareness, its outer rectangle (frame included) and the work area of
+// its screen, in physical pixels, as one line of names:
 //   window_style.exe TITLE   ->  WS_CAPTION WS_SYSMENU WS_MINIMIZEBOX dpi=PerMonitorV2
+//                                window=LEFT,TOP,RIGHT,BOTTOM work=LEFT,TOP,RIGHT,BOTTOM
 // Ends with status 1 when no window has that title. A Windows program, run
 // under Wine in the prefix of the program it looks at by the tests in
 // tests/e2e/wine_test.cpp.
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_style TITLE\n");
     return 2;
   }
+  // Rectangles in the screen's own pixels, whatever the dots per inch.
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   HWND window = FindWindowA(nullptr, argv[1]);
   if (window == nullptr) {
     std::fprintf(stderr, "no window titled \"%s\"\n", argv[1]);
@@ -42,6 +46,13 @@ int main(int argc, char** argv) {
   } else if (AreDpiAwarenessContextsEqual(dpi, DPI_AWARENESS_CONTEXT_UNAWARE)) {
     awareness = "Unaware";
   }
-  std::printf("%sdpi=%s\n", names.c_str(), awareness);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  std::printf("%sdpi=%s window=%ld,%ld,%ld,%ld work=%ld,%ld,%ld,%ld\n", names.c_str(), awareness, outer.left, outer.top,
+              outer.right, outer.bottom, work.left, work.top, work.right, work.bottom);
   return 0;
 }

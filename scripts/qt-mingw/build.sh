@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the Qt for MinGW that the Windows build links against: Qt 6 (Core,
+# Gui, Widgets, the windows platform plugin, the Windows styles) and a static
+# libjpeg-turbo, for 64-bit Windows, from the Debian source packages of the
+# Qt and libjpeg-turbo installed on this machine (so that their Debian
+# copyright files are the notices of the same sources), with Debian's
+# patches applied and scripts/qt-mingw/qt-mingw-no-opengl-no-wintab.patch on
+# top, every feature the game does not use off, stripped. PREFIX/BUILT-FROM.txt
+# records what it was built from: the exact source package versions, the
+# patch, the configure lines and the toolchain.
+#
+#   scripts/qt-mingw/build.sh PREFIX [WORK_DIR] [STEP...]
+#
+# STEPs, in order (all when none is named): sources (apt-source.sh), attributions (checks
+# scripts/qt-mingw/third-party against the sources), patch, configure, build,
+# install, jpeg, record. The steps run under nice; JOBS (default 2) limits the
+# compiler. About an hour on 2 cores.
+set -euo pipefail
+[[ $# -ge 1 ]] || { echo "usage: $0 PREFIX [WORK_DIR] [STEP...]" >&2; exit 2; }
+prefix=$(mkdir -p "$1" && cd "$1" && pwd)
+work=$(mkdir -p "${2:-$prefix.work}" && cd "${2:-$prefix.work}" && pwd)
+shift $(($# >= 2 ? 2 : 1))
+steps=("$@")
+[[ ${#steps[@]} -gt 0 ]] || steps=(sources attributions patch configure build install jpeg record)
+here=$(cd "$(dirname "$0")" && pwd)
+jobs=${JOBS:-2}
+patch_file=$here/qt-mingw-no-opengl-no-wintab.patch
+
+fail() { echo "qt-mingw: $*" >&2; exit 1; }
+# The Debian source package and version an installed package was built from.
+source_of() { dpkg-query -W -f '${source:Package}=${source:Version}' "$1"; }
+qt_source=$(source_of libqt6core6)
+jpeg_source=$(source_of libjpeg62-turbo)
+qt_dir=$work/src/qt6-base-$(v=${qt_source#*=}; v=${v#*:}; echo "${v%-*}")
+jpeg_dir=$work/src/libjpeg-turbo-$(v=${jpeg_source#*=}; v=${v#*:}; echo "${v%-*}")
+
+# Every feature the game does not use is off: no network, SQL, printing,
+# D-Bus, OpenGL, Vulkan; no MIME database (the game opens no files), no
+# Markdown; the image formats as plugins are not built (the About picture is
+# decoded by the game's own libjpeg). The timestamps and build paths of the
+# DLLs are left out, so that two builds in two folders make the same files.
+qt_configure=(
+  -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw.cmake"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+  -DFEATURE_mimetype_database=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_imageformatplugin=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=."
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$work=."
+  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
+)
+jpeg_configure=(
+  -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw.cmake"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DWITH_SIMD=OFF
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=."
+)
+
+for step in "${steps[@]}"; do
+  echo "qt-mingw: $step"
+  case $step in
+    sources)
+      rm -rf "$work/src"
+      "$here/apt-source.sh" "$work/apt" "$work/src" "$qt_source" "$jpeg_source"
+      [[ -d $qt_dir && -d $jpeg_dir ]] || fail "apt-get source made no $qt_dir and $jpeg_dir"
+      ;;
+    attributions)
+      python3 "$here/attributions.py" "$qt_dir" "$work/third-party" > /dev/null
+      diff -r "$here/third-party" "$work/third-party" > /dev/null ||
+        fail "scripts/qt-mingw/third-party is not what $qt_source says: run $here/attributions.py $qt_dir $here/third-party"
+      ;;
+    patch)
+      (cd "$qt_dir" && patch -p1 --forward < "$patch_file")
+      ;;
+    configure)
+      cp "$here/mingw.cmake" "$prefix/mingw.cmake"
+      rm -rf "$work/qt-build"
+      nice -n 19 cmake -S "$qt_dir" -B "$work/qt-build" "${qt_configure[@]}"
+      ;;
+    build)
+      nice -n 19 ninja -C "$work/qt-build" -j "$jobs"
+      ;;
+    install)
+      ninja -C "$work/qt-build" install
+      ;;
+    jpeg)
+      rm -rf "$work/jpeg-build"
+      nice -n 19 cmake -S "$jpeg_dir" -B "$work/jpeg-build" "${jpeg_configure[@]}"
+      nice -n 19 ninja -C "$work/jpeg-build" -j "$jobs" install
+      ;;
+    record)
+      # The DLLs without their debugging sections (the build keeps them) and
+      # with the time stamp of the sources.
+      epoch=$(stat -c %Y "$qt_dir/debian/changelog")
+      find "$prefix/bin" "$prefix/plugins" -name '*.dll' -print0 |
+        xargs -0 env SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip --strip-debug
+      cp "$patch_file" "$prefix/"
+      toolchain=$(dpkg-query -W -f '${Package} ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime \
+                    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev)
+      {
+        echo "source ${qt_source/=/ }"
+        echo "source ${jpeg_source/=/ }"
+        echo "patch $(basename "$patch_file") sha256 $(sha256sum < "$patch_file" | cut -d' ' -f1)"
+        echo "toolchain $(x86_64-w64-mingw32-g++-posix --version | head -n1)"
+        sed 's/^/package /' <<< "$toolchain"
+        echo "configure qt cmake -S qt6-base -B build ${qt_configure[*]//$work/WORK}"
+        echo "configure jpeg cmake -S libjpeg-turbo -B build ${jpeg_configure[*]//$work/WORK}"
+      } > "$prefix/BUILT-FROM.txt"
+      cat "$prefix/BUILT-FROM.txt"
+      ;;
+    *) fail "unknown step $step" ;;
+  esac
+done
