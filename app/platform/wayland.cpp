@@ -14,10 +14,9 @@
 #include <cstring>
 
 #include <wayland-client.h>
-#if __has_include(<qpa/qplatformnativeinterface.h>)
-#include <qpa/qplatformnativeinterface.h>
-#define TARVOL_QT_NATIVE_WAYLAND
 #endif
+#ifdef TARVOL_QT_NATIVE_WAYLAND
+#include <qpa/qplatformnativeinterface.h>
 #endif
 
 namespace tarvol {
