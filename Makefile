@@ -49,6 +49,7 @@ run: build
 # sanitizer build, which run on real timers ten times slower.
 RETRY ?= --repeat until-pass:2
 test: build
+	scripts/format-check.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
 	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check

@@ -1,9 +1,8 @@
 #include "app/application.h"
 
+#include <QMessageBox>
 #include <exception>
 #include <optional>
-
-#include <QMessageBox>
 
 #include "app/widgets/fonts.h"
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "app/windows/about_window.h"
-#include "app/widgets/app_icon.h"
 #include "app/application.h"
 #include "app/platform/wayland.h"
+#include "app/widgets/app_icon.h"
+#include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
 
 namespace tarvol {

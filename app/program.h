@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/windows/about_window.h"
 #include "app/application.h"
+#include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
 
 namespace tarvol {

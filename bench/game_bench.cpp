@@ -98,7 +98,8 @@ void BM_WholeGame(benchmark::State& state) {
     w.writes.clear();
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["ticks/game"] = benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(state.iterations()));
+  state.counters["ticks/game"] =
+      benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 

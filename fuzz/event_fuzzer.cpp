@@ -228,14 +228,22 @@ class Run {
 
   void PressKey(Key key) {
     switch (key) {
-      case Key::Left: return MoveByKey(FieldKey::Left);
-      case Key::Right: return MoveByKey(FieldKey::Right);
-      case Key::Up: return MoveByKey(FieldKey::Up);
-      case Key::Down: return MoveByKey(FieldKey::Down);
-      case Key::Home: return MoveByKey(FieldKey::Home);
-      case Key::End: return MoveByKey(FieldKey::End);
-      case Key::PageUp: return MoveByKey(FieldKey::PageUp);
-      case Key::PageDown: return MoveByKey(FieldKey::PageDown);
+      case Key::Left:
+        return MoveByKey(FieldKey::Left);
+      case Key::Right:
+        return MoveByKey(FieldKey::Right);
+      case Key::Up:
+        return MoveByKey(FieldKey::Up);
+      case Key::Down:
+        return MoveByKey(FieldKey::Down);
+      case Key::Home:
+        return MoveByKey(FieldKey::Home);
+      case Key::End:
+        return MoveByKey(FieldKey::End);
+      case Key::PageUp:
+        return MoveByKey(FieldKey::PageUp);
+      case Key::PageDown:
+        return MoveByKey(FieldKey::PageDown);
       case Key::Space:
       case Key::Enter:
         KeyMove();
@@ -244,8 +252,7 @@ class Run {
       case Key::ShiftTab:
         // Two fields in the chain: either way the focus goes to the other.
         // Taking the focus sends nothing to the game.
-        return Apply("Tab", false,
-                     [&] { focus_ = focus_ == FieldId::People ? FieldId::Computer : FieldId::People; });
+        return Apply("Tab", false, [&] { focus_ = focus_ == FieldId::People ? FieldId::Computer : FieldId::People; });
     }
   }
 
@@ -287,7 +294,9 @@ class Run {
     return true;
   }
 
-  void New() { Apply("Game > New", true, [&] { h_.New(); }); }
+  void New() {
+    Apply("Game > New", true, [&] { h_.New(); });
+  }
 
   bool Applies(std::initializer_list<Phase> phases) const {
     const auto phase = h_.CurrentPhase();
@@ -316,8 +325,9 @@ class Run {
     if (!broken.empty()) Fail(what, broken.front());
     for (render::Field* field : {&h_.window.field1, &h_.window.field2}) {
       const render::Rect dirty = field->TakeDirty();
-      const bool inside = dirty.Empty() || (dirty.x >= 0 && dirty.y >= 0 && dirty.x + dirty.width <= render::kFieldSize &&
-                                            dirty.y + dirty.height <= render::kFieldSize);
+      const bool inside =
+          dirty.Empty() || (dirty.x >= 0 && dirty.y >= 0 && dirty.x + dirty.width <= render::kFieldSize &&
+                            dirty.y + dirty.height <= render::kFieldSize);
       if (!inside) Fail(what, "a drawing reached outside the field");
     }
     const GameState& g = h_.state;

@@ -36,13 +36,20 @@ bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) { return v
 
 std::string_view PhaseName(Phase phase) {
   switch (phase) {
-    case Phase::Idle: return "Idle";
-    case Phase::PlacingFleet: return "PlacingFleet";
-    case Phase::Aiming: return "Aiming";
-    case Phase::PlayerShell: return "PlayerShell";
-    case Phase::PlayerSinking: return "PlayerSinking";
-    case Phase::ComputerShell: return "ComputerShell";
-    case Phase::ComputerSinking: return "ComputerSinking";
+    case Phase::Idle:
+      return "Idle";
+    case Phase::PlacingFleet:
+      return "PlacingFleet";
+    case Phase::Aiming:
+      return "Aiming";
+    case Phase::PlayerShell:
+      return "PlayerShell";
+    case Phase::PlayerSinking:
+      return "PlayerSinking";
+    case Phase::ComputerShell:
+      return "ComputerShell";
+    case Phase::ComputerSinking:
+      return "ComputerSinking";
   }
   return "?";
 }

@@ -69,8 +69,8 @@ void Field::Blit(const Tile& tile, int x, int y) {
   MarkDirty(clip);
   // The game always draws at a cell's tile origin; anything else leaves
   // pieces of tiles that no one tile names.
-  const bool wholeCell = clip.width == kTileSize && clip.height == kTileSize && (x - 1) % kCellPitch == 0 &&
-                         (y - 1) % kCellPitch == 0;
+  const bool wholeCell =
+      clip.width == kTileSize && clip.height == kTileSize && (x - 1) % kCellPitch == 0 && (y - 1) % kCellPitch == 0;
   if (wholeCell) {
     cellTiles_[CellIndex((x - 1) / kCellPitch + 1, (y - 1) / kCellPitch + 1)] = &tile;
   } else {

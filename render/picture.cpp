@@ -29,8 +29,8 @@ std::optional<Picture> ParseXpm(const char* const* xpm, std::size_t lines) {
   if (lines == 0 || xpm[0] == nullptr) return std::nullopt;
   int width = 0, height = 0, colours = 0, perPixel = 0;
   if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4) return std::nullopt;
-  if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || colours <= 0 || colours > 256 ||
-      perPixel != 1 || lines < static_cast<std::size_t>(1 + colours + height)) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || colours <= 0 || colours > 256 || perPixel != 1 ||
+      lines < static_cast<std::size_t>(1 + colours + height)) {
     return std::nullopt;
   }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "render/picture.h"
-
 #include "assets/tiles/b1.xpm"
 #include "assets/tiles/b2.xpm"
 #include "assets/tiles/b3.xpm"
@@ -17,6 +15,7 @@
 #include "assets/tiles/k_4.xpm"
 #include "assets/tiles/mimo.xpm"
 #include "assets/tiles/pole.xpm"
+#include "render/picture.h"
 
 namespace tarvol::render {
 namespace {
@@ -37,9 +36,9 @@ Tile TileFromXpm(const char* const (&xpm)[N]) {
 
 TileSet LoadTileSet() {
   return TileSet{
-      TileFromXpm(k_1_xpm),  TileFromXpm(k_2_xpm), TileFromXpm(k_3_xpm),  TileFromXpm(k_4_xpm),
-      TileFromXpm(k1_xpm),   TileFromXpm(k2_xpm),  TileFromXpm(pole_xpm), TileFromXpm(mimo_xpm),
-      TileFromXpm(b1_xpm),   TileFromXpm(b2_xpm),  TileFromXpm(b3_xpm),   TileFromXpm(b4_xpm),
+      TileFromXpm(k_1_xpm), TileFromXpm(k_2_xpm), TileFromXpm(k_3_xpm),  TileFromXpm(k_4_xpm),
+      TileFromXpm(k1_xpm),  TileFromXpm(k2_xpm),  TileFromXpm(pole_xpm), TileFromXpm(mimo_xpm),
+      TileFromXpm(b1_xpm),  TileFromXpm(b2_xpm),  TileFromXpm(b3_xpm),   TileFromXpm(b4_xpm),
   };
 }
 

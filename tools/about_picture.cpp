@@ -10,9 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <vector>
-
 #include <jpeglib.h>
+#include <vector>
 
 namespace {
 
@@ -189,8 +188,7 @@ bool Sailor(double x, double y, Colour& c) {
     return true;
   }
   if (torso) {
-    const double trim =
-        std::min(SegmentDistance(x, y, 91, 284, 130, 392), SegmentDistance(x, y, 169, 284, 130, 392));
+    const double trim = std::min(SegmentDistance(x, y, 91, 284, 130, 392), SegmentDistance(x, y, 169, 284, 130, 392));
     c = trim < 1.8 ? kStripeWhite : Scale(kNavy, 1.0 - 0.25 * std::abs(x - 130) / 130);
     return true;
   }

@@ -6,18 +6,18 @@
 // 256 doubled three times over), in 32-bit colour with alpha; 256 is stored
 // as a PNG, as Windows expects at that size.
 // The build runs it on the build machine, also when cross-compiling.
+#include "tools/icon_ico.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "assets/tarvol.xpm"
 #include "render/picture.h"
-#include "tools/icon_ico.h"
 #include "tools/icon_scale.h"
 #include "tools/png.h"
-
-#include "assets/tarvol.xpm"
 
 namespace {
 
@@ -70,7 +70,8 @@ std::string Dib(const std::vector<Rgba>& pixels, int size) {
   for (int y = size - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(maskRow, 0);
     for (int x = 0; x < size; ++x) {
-      if (pixels[static_cast<std::size_t>(y * size + x)].alpha == 0) row[static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
+      if (pixels[static_cast<std::size_t>(y * size + x)].alpha == 0)
+        row[static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
     }
     for (const std::uint8_t byte : row) out.U8(byte);
   }

@@ -6,11 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "assets/tarvol.xpm"
 #include "render/picture.h"
 #include "tools/icon_scale.h"
 #include "tools/png.h"
-
-#include "assets/tarvol.xpm"
 
 namespace {
 

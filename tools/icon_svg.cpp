@@ -3,9 +3,8 @@
 // so that it scales like the pixel art it is. The build runs it.
 #include <cstdio>
 
-#include "render/picture.h"
-
 #include "assets/tarvol.xpm"
+#include "render/picture.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -2,12 +2,11 @@
 // interlace, one IDAT chunk packed by zlib at its best level, nothing else.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "tools/icon_scale.h"
 
@@ -39,8 +38,7 @@ inline std::string Png(const std::vector<Rgba>& pixels, int size) {
   }
   uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
   std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) !=
-      Z_OK) {
+  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
     throw std::runtime_error("zlib failed");
   }
   packed.resize(packedSize);

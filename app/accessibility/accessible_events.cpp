@@ -1,8 +1,7 @@
 #include "app/accessibility/accessible_events.h"
 
-#include <utility>
-
 #include <QWidget>
+#include <utility>
 
 namespace tarvol {
 namespace {
@@ -21,9 +20,7 @@ void SendAccessibleEvent(QAccessibleEvent& event) {
   QAccessible::updateAccessibility(&event);
 }
 
-void SetAccessibleEventObserver(std::function<void(QAccessibleEvent&)> observer) {
-  Observer() = std::move(observer);
-}
+void SetAccessibleEventObserver(std::function<void(QAccessibleEvent&)> observer) { Observer() = std::move(observer); }
 
 void NotifyNameChanged(QWidget* widget) {
   if (!AccessibleEventsWanted()) return;

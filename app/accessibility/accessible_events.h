@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QAccessible>
+#include <functional>
 
 class QWidget;
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "app/accessibility/narration.h"
 #include "render/tile.h"

@@ -15,12 +15,18 @@ CellLook LookOf(const render::TileSet& tiles, const render::Tile* shown, FieldSi
 
 std::string_view LookName(CellLook look, FieldSide side) {
   switch (look) {
-    case CellLook::Ship: return "корабель";
-    case CellLook::Miss: return "промах";
-    case CellLook::Shell: return "снаряд";
-    case CellLook::Sinking: return "корабель тоне";
-    case CellLook::Wreck: return "підбитий корабель";
-    case CellLook::Empty: break;
+    case CellLook::Ship:
+      return "корабель";
+    case CellLook::Miss:
+      return "промах";
+    case CellLook::Shell:
+      return "снаряд";
+    case CellLook::Sinking:
+      return "корабель тоне";
+    case CellLook::Wreck:
+      return "підбитий корабель";
+    case CellLook::Empty:
+      break;
   }
   return side == FieldSide::People ? "вода" : "не обстріляна";
 }

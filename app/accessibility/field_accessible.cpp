@@ -1,13 +1,12 @@
 #include "app/accessibility/field_accessible.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "app/accessibility/accessible_events.h"
 #include "app/accessibility/narration.h"
@@ -202,9 +201,7 @@ class FieldAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     }
     return QAccessibleWidget::text(t);
   }
-  QAccessibleInterface* focusChild() const override {
-    return View()->hasFocus() ? Cell(View()->FrameCell()) : nullptr;
-  }
+  QAccessibleInterface* focusChild() const override { return View()->hasFocus() ? Cell(View()->FrameCell()) : nullptr; }
 
   QAccessibleInterface* caption() const override { return nullptr; }
   QAccessibleInterface* summary() const override { return nullptr; }
@@ -293,8 +290,7 @@ bool IsTextPanel(const BevelPanel& panel) { return panel.findChildren<QWidget*>(
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* view = qobject_cast<FieldView*>(object)) return new FieldAccessible(view);
   if (auto* panel = qobject_cast<BevelPanel*>(object); panel && IsTextPanel(*panel)) return new TextAccessible(panel);
-  if (auto* label = qobject_cast<QLabel*>(object); label && label->pixmap().isNull())
-    return new TextAccessible(label);
+  if (auto* label = qobject_cast<QLabel*>(object); label && label->pixmap().isNull()) return new TextAccessible(label);
   return nullptr;
 }
 
@@ -308,7 +304,8 @@ void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
 void AttachTextNames(QWidget& window) {
   for (BevelPanel* panel : window.findChildren<BevelPanel*>()) {
-    if (IsTextPanel(*panel)) QObject::connect(panel, &BevelPanel::captionChanged, panel, [panel] { NotifyNameChanged(panel); });
+    if (IsTextPanel(*panel))
+      QObject::connect(panel, &BevelPanel::captionChanged, panel, [panel] { NotifyNameChanged(panel); });
   }
 }
 

@@ -14,9 +14,7 @@ constexpr int kFleet = 10;
 
 constexpr const char* kPlacePrompt = "Розставте свій флот: 10 кораблів на полі People.";
 
-bool Placing(const Shown& s) {
-  return s.info.rfind("Розставте", 0) == 0 || s.info.rfind("Залишилося", 0) == 0;
-}
+bool Placing(const Shown& s) { return s.info.rfind("Розставте", 0) == 0 || s.info.rfind("Залишилося", 0) == 0; }
 
 bool Idle(const Shown& s) { return s.info.empty(); }
 
@@ -110,9 +108,12 @@ std::string Narrator::End(const Shown& after, const LookAt& look) {
     case Cause::NewGame:
       computerTurn_.clear();
       return std::string("Нова гра. ") + kPlacePrompt;
-    case Cause::Press: return Press(after, look);
-    case Cause::Tick: return Tick(after);
-    case Cause::Other: break;
+    case Cause::Press:
+      return Press(after, look);
+    case Cause::Tick:
+      return Tick(after);
+    case Cause::Other:
+      break;
   }
   return {};
 }
@@ -231,7 +232,8 @@ std::string Narrator::LastShots() const {
   if (computerTurn_.empty()) return "Комп'ютер ще не стріляв.";
   std::string text = "Постріли комп'ютера:";
   for (std::size_t i = 0; i < computerTurn_.size(); ++i) {
-    text += (i == 0 ? " " : "; ") + CellText(computerTurn_[i].cell) + (computerTurn_[i].hit ? ", влучання" : ", промах");
+    text +=
+        (i == 0 ? " " : "; ") + CellText(computerTurn_[i].cell) + (computerTurn_[i].hit ? ", влучання" : ", промах");
   }
   return text + ".";
 }

@@ -18,11 +18,11 @@ namespace tarvol {
 
 // What the window shows at one moment.
 struct Shown {
-  std::string info;    // the message line
-  std::string schet;   // games won, "<person> : <computer>"
-  std::string ss;      // ships afloat, "<person> : <computer>"
-  std::string x;       // the status bar's first panel, "X=<col>" or empty
-  std::string y;       // its second, "Y=<row>" or empty
+  std::string info;        // the message line
+  std::string schet;       // games won, "<person> : <computer>"
+  std::string ss;          // ships afloat, "<person> : <computer>"
+  std::string x;           // the status bar's first panel, "X=<col>" or empty
+  std::string y;           // its second, "Y=<row>" or empty
   bool animating = false;  // a timer runs: a shell falls or a ship sinks
 };
 

@@ -1,10 +1,9 @@
 #include "app/input/field_keys.h"
 
-#include <optional>
-
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <optional>
 
 #include "app/input/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
@@ -14,15 +13,24 @@ namespace {
 
 std::optional<FieldKey> FieldKeyOf(int key) {
   switch (key) {
-    case Qt::Key_Left: return FieldKey::Left;
-    case Qt::Key_Right: return FieldKey::Right;
-    case Qt::Key_Up: return FieldKey::Up;
-    case Qt::Key_Down: return FieldKey::Down;
-    case Qt::Key_Home: return FieldKey::Home;
-    case Qt::Key_End: return FieldKey::End;
-    case Qt::Key_PageUp: return FieldKey::PageUp;
-    case Qt::Key_PageDown: return FieldKey::PageDown;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+      return FieldKey::Left;
+    case Qt::Key_Right:
+      return FieldKey::Right;
+    case Qt::Key_Up:
+      return FieldKey::Up;
+    case Qt::Key_Down:
+      return FieldKey::Down;
+    case Qt::Key_Home:
+      return FieldKey::Home;
+    case Qt::Key_End:
+      return FieldKey::End;
+    case Qt::Key_PageUp:
+      return FieldKey::PageUp;
+    case Qt::Key_PageDown:
+      return FieldKey::PageDown;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -54,8 +62,8 @@ bool FieldKeys::InOurWindows(const QObject* watched) const {
   const auto* widget = qobject_cast<const QWidget*>(watched);
   if (widget == nullptr) return false;
   const QWidget* window = widget->window();
-  return window == view_.window() || (window != nullptr && window->parentWidget() != nullptr &&
-                                      window->parentWidget()->window() == view_.window());
+  return window == view_.window() ||
+         (window != nullptr && window->parentWidget() != nullptr && window->parentWidget()->window() == view_.window());
 }
 
 bool FieldKeys::eventFilter(QObject* watched, QEvent* event) {

@@ -27,22 +27,28 @@ using KeyCell = render::Cell;
   constexpr int kLast = render::kCellsPerSide;
   auto clamp = [](int v) { return v < 1 ? 1 : (v > kLast ? kLast : v); };
   switch (key) {
-    case FieldKey::Left: return {clamp(cell.col - 1), clamp(cell.row)};
-    case FieldKey::Right: return {clamp(cell.col + 1), clamp(cell.row)};
-    case FieldKey::Up: return {clamp(cell.col), clamp(cell.row - 1)};
-    case FieldKey::Down: return {clamp(cell.col), clamp(cell.row + 1)};
-    case FieldKey::Home: return {1, clamp(cell.row)};
-    case FieldKey::End: return {kLast, clamp(cell.row)};
-    case FieldKey::PageUp: return {clamp(cell.col), 1};
-    case FieldKey::PageDown: return {clamp(cell.col), kLast};
+    case FieldKey::Left:
+      return {clamp(cell.col - 1), clamp(cell.row)};
+    case FieldKey::Right:
+      return {clamp(cell.col + 1), clamp(cell.row)};
+    case FieldKey::Up:
+      return {clamp(cell.col), clamp(cell.row - 1)};
+    case FieldKey::Down:
+      return {clamp(cell.col), clamp(cell.row + 1)};
+    case FieldKey::Home:
+      return {1, clamp(cell.row)};
+    case FieldKey::End:
+      return {kLast, clamp(cell.row)};
+    case FieldKey::PageUp:
+      return {clamp(cell.col), 1};
+    case FieldKey::PageDown:
+      return {clamp(cell.col), kLast};
   }
   return cell;
 }
 
 // The field pixel a mouse move onto the cell reports: the middle of its tile,
 // well inside the cell whatever the rounding of a scaled screen.
-[[nodiscard]] constexpr int KeyCellPixel(int cell) {
-  return render::TileOrigin(cell) + render::kTileSize / 2;
-}
+[[nodiscard]] constexpr int KeyCellPixel(int cell) { return render::TileOrigin(cell) + render::kTileSize / 2; }
 
 }  // namespace tarvol

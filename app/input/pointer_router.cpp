@@ -1,12 +1,11 @@
 #include "app/input/pointer_router.h"
 
-#include <cmath>
-
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 #include "app/input/field_keys.h"
 #include "app/widgets/field_view.h"

@@ -1,8 +1,7 @@
 #include "app/input/reader_keys.h"
 
-#include <utility>
-
 #include <QKeyEvent>
+#include <utility>
 
 #include "app/widgets/field_view.h"
 

@@ -1,10 +1,9 @@
 #include "app/platform/display_lost.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tarvol {
 namespace {

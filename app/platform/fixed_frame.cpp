@@ -1,13 +1,12 @@
 #include "app/platform/fixed_frame.h"
 
-#include <cstdlib>
-
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 
 #include "app/platform/wayland.h"
 #include "app/platform/x11_frame.h"

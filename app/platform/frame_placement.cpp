@@ -1,13 +1,12 @@
 #include "app/platform/frame_placement.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "app/platform/windows_frame.h"
 #include "app/platform/x11_frame.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 

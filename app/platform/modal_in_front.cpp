@@ -1,10 +1,9 @@
 #include "app/platform/modal_in_front.h"
 
-#include <utility>
-
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "app/platform/wayland.h"
 
@@ -29,12 +28,11 @@ void BringForward(QWidget& window) {
 ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew) : window_(window) {
   showAnewLater_.setSingleShot(true);
   showAnewLater_.setInterval(kActivationWaitMs);
-  QObject::connect(&showAnewLater_, &QTimer::timeout, &window,
-                   [&window, showAnew = std::move(showAnew)] {
-                     if (!StillBlocked(window)) return;
-                     showAnew();
-                     BringForward(window);
-                   });
+  QObject::connect(&showAnewLater_, &QTimer::timeout, &window, [&window, showAnew = std::move(showAnew)] {
+    if (!StillBlocked(window)) return;
+    showAnew();
+    BringForward(window);
+  });
   follow_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window, [this](QWindow*) {
     if (!StillBlocked(window_)) return;
     BringForward(window_);

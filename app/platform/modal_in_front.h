@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QMetaObject>
 #include <QTimer>
+#include <functional>
 
 class QWidget;
 

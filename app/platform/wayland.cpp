@@ -1,12 +1,11 @@
 #include "app/platform/wayland.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/widgets/own_title_bar.h"
 
@@ -84,8 +83,8 @@ void ShowWindowMenu(QWidget& window, QPoint position) {
   auto* toplevel = static_cast<wl_proxy*>(native->nativeResourceForWindow("xdg_toplevel", window.windowHandle()));
   auto* seat = static_cast<wl_proxy*>(native->nativeResourceForIntegration("wl_seat"));
   // The serial of the last input event, the press that asks for the menu.
-  const auto serial = static_cast<std::uint32_t>(
-      reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+  const auto serial =
+      static_cast<std::uint32_t>(reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
   if (toplevel == nullptr || seat == nullptr) return;
   wl_proxy_marshal(toplevel, kShowWindowMenu, seat, serial, position.x(), position.y());
 #else

@@ -3,12 +3,10 @@
 #include <QWidget>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
-
-#include <QScreen>
+#include <windows.h>
 #endif
 
 namespace tarvol {
@@ -60,10 +58,9 @@ bool PlaceByWindowsFrame(QWidget& window, const PlaceFrame& place) {
     }
     return static_cast<int>(std::round(exact));
   };
-  const QPoint target =
-      screen->geometry().topLeft() +
-      QPoint(logical(x, inside.x - outer.left, monitor.rcMonitor.left, width, work.left, work.right),
-             logical(y, inside.y - outer.top, monitor.rcMonitor.top, height, work.top, work.bottom));
+  const QPoint target = screen->geometry().topLeft() +
+                        QPoint(logical(x, inside.x - outer.left, monitor.rcMonitor.left, width, work.left, work.right),
+                               logical(y, inside.y - outer.top, monitor.rcMonitor.top, height, work.top, work.bottom));
   // Also tells a dialog that it has a place of its own and is not to be
   // centred over its parent.
   window.setGeometry(QRect(target, window.size()));

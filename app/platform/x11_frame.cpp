@@ -10,9 +10,7 @@
 #endif
 
 #if defined(TARVOL_ASK_X11_FRAME)
-#include <poll.h>
-#include <xcb/xcb.h>
-
+#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -20,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <string_view>
 #include <utility>
-
-#include <QGuiApplication>
+#include <xcb/xcb.h>
 #endif
 
 namespace tarvol {
@@ -55,7 +53,7 @@ constexpr std::array<std::string_view, 1> kSilentManagers = {"Fluxbox"};
 // if one fails.
 template <std::size_t N>
 std::optional<std::array<xcb_atom_t, N>> Intern(xcb_connection_t* c, const std::array<const char*, N>& names,
-                                                 bool existing) {
+                                                bool existing) {
   std::array<xcb_intern_atom_cookie_t, N> cookies{};
   for (std::size_t i = 0; i < N; ++i) {
     cookies[i] = xcb_intern_atom(c, existing ? 1 : 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -72,14 +70,15 @@ std::optional<std::array<xcb_atom_t, N>> Intern(xcb_connection_t* c, const std::
 }
 
 std::optional<std::array<xcb_atom_t, kAtomCount>> Atoms(xcb_connection_t* c) {
-  return Intern<kAtomCount>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                "_NET_FRAME_EXTENTS", "_NET_WM_NAME", "UTF8_STRING"},
+  return Intern<kAtomCount>(c,
+                            {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                             "_NET_FRAME_EXTENTS", "_NET_WM_NAME", "UTF8_STRING"},
                             true);
 }
 
 xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-  const auto reply = Take(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+  const auto reply =
+      Take(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return XCB_WINDOW_NONE;
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
@@ -90,15 +89,15 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 bool WindowManagerAnswers(xcb_connection_t* c, xcb_window_t root, const std::array<xcb_atom_t, kAtomCount>& atoms) {
   const xcb_window_t check = WindowProperty(c, root, atoms[kSupportingWmCheck]);
   if (check == XCB_WINDOW_NONE || WindowProperty(c, check, atoms[kSupportingWmCheck]) != check) return false;
-  const auto name = Take(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, check, atoms[kWmName], atoms[kUtf8String], 0, 64), nullptr));
+  const auto name = Take(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, check, atoms[kWmName], atoms[kUtf8String], 0, 64), nullptr));
   if (name) {
     const std::string_view named(static_cast<const char*>(xcb_get_property_value(name.get())),
                                  static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
     if (std::find(kSilentManagers.begin(), kSilentManagers.end(), named) != kSilentManagers.end()) return false;
   }
-  const auto reply = Take(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096), nullptr));
+  const auto reply =
+      Take(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atoms[kSupported], XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return false;
   const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
   const int count = xcb_get_property_value_length(reply.get()) / 4;
@@ -109,8 +108,8 @@ bool WindowManagerAnswers(xcb_connection_t* c, xcb_window_t root, const std::arr
 }
 
 std::optional<QMargins> FrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-  const auto reply = Take(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+  const auto reply =
+      Take(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
   const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   // Left, right, top, bottom.
@@ -142,13 +141,13 @@ std::optional<QMargins> Ask(xcb_window_t window, xcb_window_t root, const std::a
     while (const auto event = Take(xcb_poll_for_event(c))) {
       if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
       const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-      if (notify->window == window && notify->atom == atoms[kFrameExtents] &&
-          notify->state == XCB_PROPERTY_NEW_VALUE) {
+      if (notify->window == window && notify->atom == atoms[kFrameExtents] && notify->state == XCB_PROPERTY_NEW_VALUE) {
         return FrameExtents(c, window, atoms[kFrameExtents]);
       }
     }
     if (xcb_connection_has_error(c) != 0) return std::nullopt;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left.count()));
@@ -163,8 +162,9 @@ void AskForNormalState(const QWidget& window) {
   xcb_connection_t* c = x11->connection();
   // Qt's offscreen platform answers for X11 too, with no connection.
   if (c == nullptr) return;
-  const auto atoms = Intern<4>(c, {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT",
-                                   "_NET_WM_STATE_FULLSCREEN"}, false);
+  const auto atoms = Intern<4>(
+      c, {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_FULLSCREEN"},
+      false);
   if (!atoms) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   constexpr std::uint32_t kRemove = 0;

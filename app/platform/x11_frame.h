@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QMargins>
+#include <optional>
 
 class QWidget;
 

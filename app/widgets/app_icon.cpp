@@ -3,7 +3,6 @@
 #include <QPixmap>
 
 #include "app/widgets/picture_image.h"
-
 #include "assets/tarvol.xpm"
 
 namespace tarvol {
@@ -14,8 +13,8 @@ QIcon TarvolIcon() {
   const QImage image = ToQImage(*picture, QImage::Format_ARGB32);
   QIcon icon;
   for (const int scale : {1, 2, 4}) {
-    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation)));
+    icon.addPixmap(
+        QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   }
   return icon;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "render/field.h"
 

@@ -128,8 +128,8 @@ class OwnTitleBar : public QWidget {
 
   // The n-th button slot from the right: 0 close, 1 minimise.
   QRect ButtonRect(int n) const {
-    return {width() - kRightMargin - kButtonSize - n * (kButtonSize + kButtonSpacing),
-            (height() - kButtonSize) / 2, kButtonSize, kButtonSize};
+    return {width() - kRightMargin - kButtonSize - n * (kButtonSize + kButtonSpacing), (height() - kButtonSize) / 2,
+            kButtonSize, kButtonSize};
   }
 
   void Hover(Button button) {
@@ -158,8 +158,8 @@ void AddOwnTitleBar(QWidget& window) {
   // Only the window's type: Qt drops the frameless hint beside a minimise
   // button hint.
   window.setWindowFlags((flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
-  auto* bar = new OwnTitleBar(window, flags.testFlag(Qt::WindowMinimizeButtonHint),
-                              flags.testFlag(Qt::WindowCloseButtonHint));
+  auto* bar =
+      new OwnTitleBar(window, flags.testFlag(Qt::WindowMinimizeButtonHint), flags.testFlag(Qt::WindowCloseButtonHint));
 
   if (window.layout() != nullptr) {
     window.setContentsMargins(0, kOwnTitleBarHeight, 0, 0);

@@ -1,21 +1,20 @@
 #include "app/windows/about_window.h"
 
-
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 
 #include "app/platform/fixed_frame.h"
-#include "app/widgets/fonts.h"
 #include "app/platform/frame_placement.h"
 #include "app/platform/licence_texts.h"
+#include "app/platform/wayland.h"
+#include "app/widgets/fonts.h"
 #include "app/widgets/picture_image.h"
 #include "app/widgets/system_colours.h"
-#include "app/platform/wayland.h"
 #include "render/about_picture.h"
 #include "render/jpeg.h"
 
@@ -173,8 +172,7 @@ void TForm1::BuildControls() {
 
   const QFont credits = LayoutFont(kSans, 11);
   AddLabel(this, "Label2", QStringLiteral("Chat: none"), {304, 136}, credits, kNavy, Background::Opaque);
-  AddLabel(this, "Label3", QStringLiteral("Tarvol project, 2026"), {160, 72}, credits, kBlue,
-           Background::Transparent);
+  AddLabel(this, "Label3", QStringLiteral("Tarvol project, 2026"), {160, 72}, credits, kBlue, Background::Transparent);
   AddLabel(this, "Label5", QStringLiteral("Розробник:"), {152, 40}, LayoutFont(kSans, 13, true), kPurple,
            Background::Opaque);
   AddLabel(this, "Label6", QStringLiteral("Tarvol developers"), {160, 88}, credits, kNavy, Background::Opaque);
@@ -187,18 +185,18 @@ void TForm1::BuildControls() {
 
   // Centred, but the label is exactly as wide as its text, so it still
   // starts at its left edge.
-  auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, LayoutFont(kSans, 19, true),
-                         kInfoBk, Background::Transparent);
+  auto* title = AddLabel(this, "Label9", QStringLiteral("Tarvol v.1.0"), {248, 8}, LayoutFont(kSans, 19, true), kInfoBk,
+                         Background::Transparent);
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
   // Qt's notice among the window's notices, as Qt's licence asks of a
   // program that shows its own: one line under the game's, in its look,
   // whose link opens the rest (QtNoticeText, and Qt's own About box).
-  auto* qt = AddLabel(this, "QtNotice",
-                      QStringLiteral("Qt \u00A9 The Qt Company Ltd. and others, "
-                                     "<a href=\"qt\" style=\"color: #A0A0A4\">LGPL-3</a>"),
-                      {160, notice->geometry().bottom() + 1}, LayoutFont(kSerif, 11), kNoticeGrey,
-                      Background::Transparent);
+  auto* qt =
+      AddLabel(this, "QtNotice",
+               QStringLiteral("Qt \u00A9 The Qt Company Ltd. and others, "
+                              "<a href=\"qt\" style=\"color: #A0A0A4\">LGPL-3</a>"),
+               {160, notice->geometry().bottom() + 1}, LayoutFont(kSerif, 11), kNoticeGrey, Background::Transparent);
   qt->setTextFormat(Qt::RichText);
   qt->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   qt->adjustSize();

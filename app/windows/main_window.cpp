@@ -1,12 +1,11 @@
 #include "app/windows/main_window.h"
 
-#include <ctime>
-
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <ctime>
 
 #include "app/accessibility/field_accessible.h"
 #include "app/input/field_keys.h"
@@ -176,10 +175,9 @@ void TTTarvol::BuildFields(QWidget& panel1) {
   };
   const QFont headingFont = LayoutFont("Bookman Old Style", 16, true);
   for (const Side& side : sides) {
-    BevelPanel* frame = MakePanel(&panel1, side.frame, {side.left, 24, 169, 193}, Bevel::Raised, Bevel::Lowered, 2,
-                                  kBtnFace);
-    BevelPanel* heading =
-        MakePanel(frame, side.heading, {4, 4, 161, 24}, Bevel::Raised, Bevel::Raised, 1, side.color);
+    BevelPanel* frame =
+        MakePanel(&panel1, side.frame, {side.left, 24, 169, 193}, Bevel::Raised, Bevel::Lowered, 2, kBtnFace);
+    BevelPanel* heading = MakePanel(frame, side.heading, {4, 4, 161, 24}, Bevel::Raised, Bevel::Raised, 1, side.color);
     heading->setFont(headingFont);
     heading->SetTextColor(side.textColor);
     heading->SetCaption(side.caption);
@@ -200,8 +198,7 @@ void TTTarvol::BuildFields(QWidget& panel1) {
 }
 
 void TTTarvol::BuildScoreBlock(QWidget& panel1) {
-  BevelPanel* panel2 =
-      MakePanel(&panel1, "Panel2", {200, 24, 129, 114}, Bevel::Raised, Bevel::Lowered, 1, kSilver);
+  BevelPanel* panel2 = MakePanel(&panel1, "Panel2", {200, 24, 129, 114}, Bevel::Raised, Bevel::Lowered, 1, kSilver);
   BevelPanel* panel3 = MakePanel(panel2, "Panel3", {2, 2, 125, 55}, Bevel::Raised, Bevel::Raised, 1, kGray);
   panel3->setFont(LayoutFont("Comic Sans MS", 21, true));
   QLabel* label1 =
@@ -233,8 +230,8 @@ void TTTarvol::BuildStatusBar() {
   const int widths[] = {50, 50, 300};
   int left = 0;
   for (int i = 0; i < 3; ++i) {
-    BevelPanel* panel = MakePanel(bar, "", {left, 2, widths[i], kStatusBarHeight - 2}, Bevel::Lowered,
-                                  Bevel::None, 1, kBtnFace);
+    BevelPanel* panel =
+        MakePanel(bar, "", {left, 2, widths[i], kStatusBarHeight - 2}, Bevel::Lowered, Bevel::None, 1, kBtnFace);
     panel->setObjectName(QStringLiteral("SB%1").arg(i));
     panel->SetTextColor(kWindowText);
     sbPanels_[static_cast<std::size_t>(i)] = panel;
@@ -270,9 +267,8 @@ void TTTarvol::BuildInput() {
 }
 
 Shown TTTarvol::ShownNow() const {
-  return {info_->Caption().toStdString(), schet_->text().toStdString(), ss_->text().toStdString(),
-          sbPanels_[0]->Caption().toStdString(), sbPanels_[1]->Caption().toStdString(),
-          t1_.Enabled() || t2_.Enabled()};
+  return {info_->Caption().toStdString(),        schet_->text().toStdString(),          ss_->text().toStdString(),
+          sbPanels_[0]->Caption().toStdString(), sbPanels_[1]->Caption().toStdString(), t1_.Enabled() || t2_.Enabled()};
 }
 
 void TTTarvol::FormCreate() {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 
 #include "app/accessibility/announcer.h"
 #include "app/windows/qt_timer.h"

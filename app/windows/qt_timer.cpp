@@ -4,8 +4,7 @@
 
 namespace tarvol {
 
-QtTimer::QtTimer(QObject* parent, const char* name, int intervalMs, std::function<void()> onTick)
-    : timer_(parent) {
+QtTimer::QtTimer(QObject* parent, const char* name, int intervalMs, std::function<void()> onTick) : timer_(parent) {
   timer_.setObjectName(name);
   timer_.setInterval(intervalMs);
   timer_.setTimerType(Qt::PreciseTimer);

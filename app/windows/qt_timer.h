@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QTimer>
+#include <functional>
 
 #include "game/game_window.h"
 

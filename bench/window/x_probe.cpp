@@ -13,14 +13,9 @@
 //                                  sway), resident memory
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,10 +25,14 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -399,8 +398,8 @@ struct SoakKey {
   bool shift;
 };
 constexpr SoakKey kSoakKeys[] = {
-    {XK_Left, false}, {XK_Right, false}, {XK_Up, false},    {XK_Down, false},   {XK_Home, false}, {XK_End, false},
-    {XK_Prior, false}, {XK_Next, false}, {XK_space, false}, {XK_Return, false}, {XK_Tab, false},  {XK_Tab, true},
+    {XK_Left, false},  {XK_Right, false}, {XK_Up, false},    {XK_Down, false},   {XK_Home, false}, {XK_End, false},
+    {XK_Prior, false}, {XK_Next, false},  {XK_space, false}, {XK_Return, false}, {XK_Tab, false},  {XK_Tab, true},
 };
 
 int Soak(double seconds, char** argv) {
@@ -425,8 +424,8 @@ int Soak(double seconds, char** argv) {
     }
     int status = 0;
     if (!probe.ChildAlive(&status)) {
-      std::printf("CRASH after %lld events: status %d signal %d\n", events, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                  WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      std::printf("CRASH after %lld events: status %d signal %d\n", events,
+                  WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
       return 1;
     }
     const int roll = below(1000);

@@ -1,3 +1,5 @@
+#include "app/windows/about_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,13 +10,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-
 #include <functional>
 #include <string>
 
 #include "app/platform/frame_placement.h"
 #include "app/platform/licence_texts.h"
-#include "app/windows/about_window.h"
 #include "app/windows/show_modal.h"
 
 namespace tarvol {
@@ -81,9 +81,8 @@ TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
   const struct {
     const char* name;
     QPoint topLeft;
-  } labels[] = {{"Label2", {304, 136}}, {"Label3", {160, 72}},  {"Label5", {152, 40}},
-                {"Label6", {160, 88}},  {"Label4", {160, 104}}, {"Label7", {160, 120}},
-                {"Label8", {160, 136}}, {"Label9", {248, 8}}};
+  } labels[] = {{"Label2", {304, 136}}, {"Label3", {160, 72}},  {"Label5", {152, 40}},  {"Label6", {160, 88}},
+                {"Label4", {160, 104}}, {"Label7", {160, 120}}, {"Label8", {160, 136}}, {"Label9", {248, 8}}};
   for (const auto& [name, topLeft] : labels) {
     const QLabel* label = Label(form, name);
     ASSERT_NE(label, nullptr);
@@ -113,7 +112,7 @@ TEST(AboutWindowTest, ControlsStandInCreationOrderWhereTheLayoutPutsThem) {
 
 TEST(AboutWindowTest, LabelsHaveTheirFontsColoursAndBackgrounds) {
   TForm1 form;
-  form.show();  // its controls are made when it is first shown
+  form.show();                             // its controls are made when it is first shown
   const QColor tooltip(0xFF, 0xFF, 0xE1);  // the system's tooltip background
   const struct {
     const char* name;

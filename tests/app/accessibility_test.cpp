@@ -5,18 +5,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QtTest/QTest>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/windows/about_window.h"
 #include "app/accessibility/accessible_events.h"
 #include "app/accessibility/narration.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
+#include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/app/window_driver.h"
@@ -137,9 +136,8 @@ TEST_F(ScreenReader, TheKeyboardCellIsTheFocusedAndSelectedCellAndEachMoveIsAFoc
   EXPECT_TRUE(cell->state().selected);
   EXPECT_FALSE(Cell("IPole1", 2, 1)->state().selected);
   ASSERT_EQ(table->tableInterface()->selectedCells(), QList<QAccessibleInterface*>{cell});
-  EXPECT_EQ(Events(QAccessible::Focus),
-            (std::vector<Seen>{{QAccessible::Focus, QString::fromUtf8("вода, X=2, Y=1")},
-                               {QAccessible::Focus, QString::fromUtf8("вода, X=2, Y=2")}}));
+  EXPECT_EQ(Events(QAccessible::Focus), (std::vector<Seen>{{QAccessible::Focus, QString::fromUtf8("вода, X=2, Y=1")},
+                                                           {QAccessible::Focus, QString::fromUtf8("вода, X=2, Y=2")}}));
   // Off the field, the cell stays selected but is not focused.
   Key(Qt::Key_Tab);
   EXPECT_FALSE(cell->state().focused);
@@ -243,16 +241,11 @@ TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewT
     const char* name;  // when not the text
   };
   const Text texts[] = {
-      {"Name1", "People", nullptr},
-      {"Name2", "Computer", nullptr},
-      {"Label1", "ACCOUNT", nullptr},
-      {"Schet", "0 : 0", "рахунок: ви 0, комп'ютер 0"},
-      {"Panel4", "Ships", nullptr},
-      {"ss", "0 : 0", "кораблі на плаву: ваші 0, комп'ютера 0"},
-      {"Info", "", nullptr},
-      {"SB0", "", nullptr},
-      {"SB1", "", nullptr},
-      {"SB2", "Tarvol developers", nullptr},
+      {"Name1", "People", nullptr},   {"Name2", "Computer", nullptr},
+      {"Label1", "ACCOUNT", nullptr}, {"Schet", "0 : 0", "рахунок: ви 0, комп'ютер 0"},
+      {"Panel4", "Ships", nullptr},   {"ss", "0 : 0", "кораблі на плаву: ваші 0, комп'ютера 0"},
+      {"Info", "", nullptr},          {"SB0", "", nullptr},
+      {"SB1", "", nullptr},           {"SB2", "Tarvol developers", nullptr},
   };
   for (const Text& t : texts) {
     SCOPED_TRACE(t.control);
@@ -268,11 +261,11 @@ TEST_F(ScreenReader, TextsReadAsTheyShowAndAChangeIsANameChangedEventWithTheNewT
   Trigger("NNew");
   ClickCell("IPole1", 2, 3);
   const std::vector<Seen> names = Events(QAccessible::NameChanged);
-  for (const Seen& expected : std::initializer_list<Seen>{
-           {QAccessible::NameChanged, QString::fromUtf8("Розставте флот з 10 кораблів")},
-           {QAccessible::NameChanged, "X=2"},
-           {QAccessible::NameChanged, "Y=3"},
-           {QAccessible::NameChanged, QString::fromUtf8("Залишилося 9 кораблів")}}) {
+  for (const Seen& expected :
+       std::initializer_list<Seen>{{QAccessible::NameChanged, QString::fromUtf8("Розставте флот з 10 кораблів")},
+                                   {QAccessible::NameChanged, "X=2"},
+                                   {QAccessible::NameChanged, "Y=3"},
+                                   {QAccessible::NameChanged, QString::fromUtf8("Залишилося 9 кораблів")}}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected.name.toStdString();
   }
   EXPECT_EQ(Of("Info")->text(QAccessible::Name), QString::fromUtf8("Залишилося 9 кораблів"));
@@ -302,9 +295,7 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
   }
 
   const GameState& g = window.State();
-  auto code = [&](int c, int r) {
-    return g.ComputerBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-  };
+  auto code = [&](int c, int r) { return g.ComputerBoard[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]; };
   // A miss first, then every ship; the computer's turns in between.
   std::vector<std::pair<int, int>> targets;
   for (int c = 1; c <= 10 && targets.empty(); ++c) {
@@ -350,8 +341,9 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
                                  std::string(afloat == 1 ? "залишився " : "залишилося ") + Ships(afloat) +
                                  ". Стріляйте ще.");
     } else {
-      EXPECT_EQ(now.front(), cell + ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви "
-                                    "1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
+      EXPECT_EQ(now.front(), cell +
+                                 ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви "
+                                 "1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
     }
   }
   EXPECT_EQ(g.PeopleWins + g.ComputerWins, 1);

@@ -1,17 +1,16 @@
 #include "app/application.h"
-#include "app/program.h"
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
-#include <QEvent>
-#include <QMessageBox>
-#include <QTimer>
-
+#include "app/program.h"
 #include "tests/app/event_loop.h"
 
 namespace tarvol {
@@ -55,10 +54,10 @@ struct Injection {
 };
 
 const Injection kInjections[] = {
-    {"EventHandler", [](QObject&, ThrowingObject& target) {
-       QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
-     }},
-    {"TimerTick", [](QObject& context, ThrowingObject&) {
+    {"EventHandler",
+     [](QObject&, ThrowingObject& target) { QCoreApplication::postEvent(&target, new QEvent(QEvent::User)); }},
+    {"TimerTick",
+     [](QObject& context, ThrowingObject&) {
        QTimer::singleShot(0, &context, [] { throw std::runtime_error("injected fault"); });
      }},
 };
@@ -119,9 +118,7 @@ TEST_P(StartUp, AFaultShowsTheBoxAndEndsWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartUp,
     ::testing::Values(StartUpFault{"WhileTheApplicationObjectIsMade",
-                                   []() -> std::unique_ptr<Application> {
-                                     throw std::runtime_error("start-up fault");
-                                   },
+                                   []() -> std::unique_ptr<Application> { throw std::runtime_error("start-up fault"); },
                                    MakeWindows},
                       StartUpFault{"BeforeAnyWindow", TheTestsApplication,
                                    []() -> Windows { throw std::runtime_error("start-up fault"); }},

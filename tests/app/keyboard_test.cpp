@@ -8,15 +8,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/widgets/bevel_panel.h"
-#include "app/windows/about_window.h"
 #include "app/input/keyboard_cursor.h"
+#include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
+#include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
 #include "game/phase.h"
 #include "tests/app/qstring_printer.h"
@@ -109,10 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyWalk{"RightRightDown", "IPole1", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, {3, 2}, "X=3 Y=2"},
         KeyWalk{"LeftAndUpStayAtTheCorner", "IPole1", {Qt::Key_Left, Qt::Key_Up}, {1, 1}, "X=1 Y=1"},
         KeyWalk{"EndThenPageDown", "IPole2", {Qt::Key_End, Qt::Key_PageDown}, {10, 10}, "X=10 Y=10"},
-        KeyWalk{"PastTheFarEdgesStays", "IPole2", {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down},
-                {10, 10}, "X=10 Y=10"},
-        KeyWalk{"HomeAndPageUpGoBack", "IPole1",
-                {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp}, {1, 1},
+        KeyWalk{"PastTheFarEdgesStays",
+                "IPole2",
+                {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down},
+                {10, 10},
+                "X=10 Y=10"},
+        KeyWalk{"HomeAndPageUpGoBack",
+                "IPole1",
+                {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp},
+                {1, 1},
                 "X=1 Y=1"},
         KeyWalk{"SpaceAloneIsAMoveOntoTheCellToo", "IPole2", {Qt::Key_Down, Qt::Key_Space}, {1, 2}, "X=1 Y=2"}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -217,13 +221,13 @@ TEST_P(ModifiedKeys, AreTheFieldsOnlyWithoutCtrlAltOrMeta) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ModifiedKeys,
-    ::testing::Values(ModifiedKey{"Ctrl", Qt::ControlModifier, false}, ModifiedKey{"Alt", Qt::AltModifier, false},
-                      ModifiedKey{"Meta", Qt::MetaModifier, false},
-                      ModifiedKey{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, false},
-                      ModifiedKey{"Shift", Qt::ShiftModifier, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ModifiedKeys,
+                         ::testing::Values(ModifiedKey{"Ctrl", Qt::ControlModifier, false},
+                                           ModifiedKey{"Alt", Qt::AltModifier, false},
+                                           ModifiedKey{"Meta", Qt::MetaModifier, false},
+                                           ModifiedKey{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, false},
+                                           ModifiedKey{"Shift", Qt::ShiftModifier, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A whole exchange from the keyboard: ten ships on the person's field, then
 // Tab to the computer's and a shot at the keyboard's cell.

@@ -17,15 +17,14 @@
 #include <QTimerEvent>
 #include <QWindow>
 #include <QtTest/QTest>
-
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
-#include "app/windows/about_window.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
+#include "app/windows/about_window.h"
 #include "app/windows/qt_timer.h"
 #include "render/tile.h"
 #include "tests/app/event_loop.h"
@@ -79,13 +78,20 @@ struct Placement {
 
 TEST_F(MainWindow, EveryControlSitsWhereTheLayoutPutsIt) {
   const Placement layout[] = {
-      {"SB", "", {0, 266, 541, 19}},          {"Panel1", "", {0, 0, 541, 266}},
-      {"P1", "Panel1", {16, 24, 169, 193}},   {"Name1", "P1", {4, 4, 161, 24}},
-      {"IPole1", "P1", {4, 28, 161, 161}},    {"P2", "Panel1", {344, 24, 169, 193}},
-      {"Name2", "P2", {4, 4, 161, 24}},       {"IPole2", "P2", {4, 28, 161, 161}},
-      {"Panel2", "Panel1", {200, 24, 129, 114}}, {"Panel3", "Panel2", {2, 2, 125, 55}},
-      {"Label1", "Panel3", {2, 2, 121, 24}},  {"Schet", "Panel3", {2, 26, 121, 27}},
-      {"Panel4", "Panel2", {2, 57, 125, 32}}, {"ss", "Panel2", {2, 89, 125, 23}},
+      {"SB", "", {0, 266, 541, 19}},
+      {"Panel1", "", {0, 0, 541, 266}},
+      {"P1", "Panel1", {16, 24, 169, 193}},
+      {"Name1", "P1", {4, 4, 161, 24}},
+      {"IPole1", "P1", {4, 28, 161, 161}},
+      {"P2", "Panel1", {344, 24, 169, 193}},
+      {"Name2", "P2", {4, 4, 161, 24}},
+      {"IPole2", "P2", {4, 28, 161, 161}},
+      {"Panel2", "Panel1", {200, 24, 129, 114}},
+      {"Panel3", "Panel2", {2, 2, 125, 55}},
+      {"Label1", "Panel3", {2, 2, 121, 24}},
+      {"Schet", "Panel3", {2, 26, 121, 27}},
+      {"Panel4", "Panel2", {2, 57, 125, 32}},
+      {"ss", "Panel2", {2, 89, 125, 23}},
       {"Info", "Panel1", {10, 222, 521, 34}},
   };
   for (const Placement& p : layout) {
@@ -176,10 +182,9 @@ TEST_F(MainWindow, FontsStandInForTheLayoutFontsAtTheirPixelHeights) {
     bool bold;
   };
   const Expected fonts[] = {
-      {"Name1", "URW Bookman", 16, true},  {"Name2", "URW Bookman", 16, true},
-      {"Label1", "URW Bookman", 21, true}, {"Schet", "Comic Neue", 16, true},
-      {"Panel4", "Comic Neue", 19, false}, {"ss", "Comic Neue", 16, true},
-      {"Info", "P052", 16, true},          {"SB2", "Liberation Sans", 11, false},
+      {"Name1", "URW Bookman", 16, true}, {"Name2", "URW Bookman", 16, true},    {"Label1", "URW Bookman", 21, true},
+      {"Schet", "Comic Neue", 16, true},  {"Panel4", "Comic Neue", 19, false},   {"ss", "Comic Neue", 16, true},
+      {"Info", "P052", 16, true},         {"SB2", "Liberation Sans", 11, false},
   };
   for (const Expected& e : fonts) {
     SCOPED_TRACE(e.control);
@@ -423,7 +428,6 @@ TEST_F(MainWindow, ReferenceShowsTheAboutWindowModallyWhileTheShellFalls) {
   EXPECT_FALSE(form1.isVisible());
 }
 
-
 // The window's timers, started by the game, keep their period when the game
 // enables them again while they run.
 TEST_F(MainWindow, EnablingARunningTimerKeepsItsTickTime) {
@@ -508,8 +512,9 @@ TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
     EXPECT_EQ(QPoint(window.State().CursorCol, window.State().CursorRow), d.clicked);
   } else {
     ASSERT_EQ(window.State().PlacedCount, shipsBefore + 1) << "no ship placed";
-    EXPECT_EQ(window.State().PeopleBoard[static_cast<std::size_t>(d.clicked.x())][static_cast<std::size_t>(d.clicked.y())],
-              Ship);
+    EXPECT_EQ(
+        window.State().PeopleBoard[static_cast<std::size_t>(d.clicked.x())][static_cast<std::size_t>(d.clicked.y())],
+        Ship);
   }
   window.T2().SetEnabled(false);
 }
@@ -528,12 +533,35 @@ const Drag kDrags[] = {
     {"RightFromTheScoreOntoComputer", Qt::RightButton, "Panel2", {}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
     // A press goes where the pointer is, whatever button is held, except to
     // the field that a held left button keeps.
-    {"LeftOnComputerWhileRightHeldFromPeopleFires", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6}, "X=5 Y=6",
-     {5, 6}, true},
-    {"LeftOnComputerWhileRightHeldFromPeoplePlacesNothing", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6},
-     "X=5 Y=6", {0, 0}, true, true},
-    {"RightOnComputerWhileLeftHeldFromPeoplePlacesOnPeople", Qt::LeftButton, "IPole1", {2, 3}, "IPole2", {3, 4},
-     "X=10 Y=4", {10, 4}, true, true},
+    {"LeftOnComputerWhileRightHeldFromPeopleFires",
+     Qt::RightButton,
+     "IPole1",
+     {1, 1},
+     "IPole2",
+     {5, 6},
+     "X=5 Y=6",
+     {5, 6},
+     true},
+    {"LeftOnComputerWhileRightHeldFromPeoplePlacesNothing",
+     Qt::RightButton,
+     "IPole1",
+     {1, 1},
+     "IPole2",
+     {5, 6},
+     "X=5 Y=6",
+     {0, 0},
+     true,
+     true},
+    {"RightOnComputerWhileLeftHeldFromPeoplePlacesOnPeople",
+     Qt::LeftButton,
+     "IPole1",
+     {2, 3},
+     "IPole2",
+     {3, 4},
+     "X=10 Y=4",
+     {10, 4},
+     true,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, Dragging, ::testing::ValuesIn(kDrags),
@@ -583,11 +611,11 @@ TEST_P(LostReleases, EndTheLeftButtonsHold) {
   window.T2().SetEnabled(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, LostReleases,
-    ::testing::Values(LostRelease{"AMove", QEvent::MouseMove, Qt::NoButton, Qt::NoButton},
-                      LostRelease{"ARightPress", QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Events, LostReleases,
+                         ::testing::Values(LostRelease{"AMove", QEvent::MouseMove, Qt::NoButton, Qt::NoButton},
+                                           LostRelease{"ARightPress", QEvent::MouseButtonPress, Qt::RightButton,
+                                                       Qt::RightButton}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // At a fractional scale factor a position can fall between pixels. Left of
 // or above a field it belongs to the pixel beyond the edge (rounded down),
@@ -615,12 +643,12 @@ TEST_P(Fractions, RoundDownToThePixelUnderThePointer) {
   SendMouse(handle, QEvent::MouseButtonRelease, field->mapTo(&window, f.at), Qt::LeftButton, Qt::NoButton);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, Fractions,
-    ::testing::Values(Fraction{"LeftOfTheField", {-15.5, 40.25}, " "}, Fraction{"AboveTheField", {40.25, -15.5}, " "},
-                      Fraction{"JustInsideTheFarEdge", {159.75, 0.5}, "X=10 Y=1"},
-                      Fraction{"OnTheFirstPixel", {0.5, 0.75}, "X=1 Y=1"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, Fractions,
+                         ::testing::Values(Fraction{"LeftOfTheField", {-15.5, 40.25}, " "},
+                                           Fraction{"AboveTheField", {40.25, -15.5}, " "},
+                                           Fraction{"JustInsideTheFarEdge", {159.75, 0.5}, "X=10 Y=1"},
+                                           Fraction{"OnTheFirstPixel", {0.5, 0.75}, "X=1 Y=1"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Game > Exit in the middle of an animation: status 1, and nothing is drawn
 // after it, not even by a tick that was already due.

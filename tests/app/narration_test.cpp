@@ -1,9 +1,9 @@
+#include "app/accessibility/narration.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "app/accessibility/narration.h"
 
 namespace tarvol {
 namespace {
@@ -13,9 +13,8 @@ TEST(Narration, NumbersOfShipsTakeTheirGrammaticalForm) {
     int count;
     const char* words;
   } cases[] = {
-      {0, "0 кораблів"},  {1, "1 корабель"},   {2, "2 кораблі"},    {4, "4 кораблі"},
-      {5, "5 кораблів"},  {10, "10 кораблів"}, {11, "11 кораблів"}, {12, "12 кораблів"},
-      {21, "21 корабель"}, {22, "22 кораблі"},
+      {0, "0 кораблів"},   {1, "1 корабель"},   {2, "2 кораблі"},    {4, "4 кораблі"},    {5, "5 кораблів"},
+      {10, "10 кораблів"}, {11, "11 кораблів"}, {12, "12 кораблів"}, {21, "21 корабель"}, {22, "22 кораблі"},
   };
   for (const auto& c : cases) EXPECT_EQ(Ships(c.count), c.words) << c.count;
 }
@@ -71,12 +70,10 @@ Shown At(const char* info, const char* x, const char* y, bool animating = false)
 INSTANTIATE_TEST_SUITE_P(
     Narration, Refusals,
     ::testing::Values(
-        Refusal{"BeforeGameNew", At("", "", ""), FieldSide::People,
-                "Гру ще не почато: оберіть у меню Game пункт New."},
+        Refusal{"BeforeGameNew", At("", "", ""), FieldSide::People, "Гру ще не почато: оберіть у меню Game пункт New."},
         Refusal{"NextToAShip", At("Залишилося 9 кораблів", "X=4", "Y=4"), FieldSide::People,
                 "Не можна: поруч корабель."},
-        Refusal{"OnAShip", At("Залишилося 9 кораблів", "X=3", "Y=3"), FieldSide::People,
-                "Тут уже стоїть корабель."},
+        Refusal{"OnAShip", At("Залишилося 9 кораблів", "X=3", "Y=3"), FieldSide::People, "Тут уже стоїть корабель."},
         Refusal{"ComputerWhilePlacing", At("Розставте флот з 10 кораблів", "X=1", "Y=1"), FieldSide::Computer,
                 "Спершу розставте свій флот на полі People."},
         Refusal{"AlreadyFiredAt", At("Ваш хід!", "X=5", "Y=5"), FieldSide::Computer, "Сюди вже стріляли."},

@@ -1,16 +1,15 @@
 // The title bar the windows draw for themselves where a Wayland compositor
 // draws none. Offscreen the program never adds it (the platform is not
 // Wayland), so these tests add it to a window of their own.
+#include "app/widgets/own_title_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
-
 #include <algorithm>
-
-#include "app/widgets/own_title_bar.h"
 
 namespace tarvol {
 namespace {
@@ -86,9 +85,7 @@ TEST(OwnTitleBar, APressReleasedOffTheButtonOrWithAnotherButtonDoesNothing) {
 TEST(OwnTitleBar, AButtonUnderThePointerIsLitAndDarkerWhileHeldOnIt) {
   Window window;
   // A pixel of each button's square that its sign leaves free.
-  const auto shade = [&](QPoint button) {
-    return qGray(window.bar->grab().toImage().pixel(button + QPoint(-8, -8)));
-  };
+  const auto shade = [&](QPoint button) { return qGray(window.bar->grab().toImage().pixel(button + QPoint(-8, -8))); };
   const int idle = shade(kClose);
   ASSERT_EQ(shade(kMinimise), idle);
   QTest::mouseMove(window.bar, kClose);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <ostream>
-
 #include <QString>
+#include <ostream>
 
 // Lets failed expectations show QStrings as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-
 #include <vector>
 
 #include "app/widgets/field_view.h"

@@ -13,7 +13,8 @@ std::string EmptyFieldFaults(const Screenshot& shot) {
     for (int x = 0; x < kFieldSize; ++x) {
       const std::uint32_t expected = x % 16 == 0 || y % 16 == 0 ? kWhite : kWater;
       const std::uint32_t actual = shot.At(shot.area.x + x, shot.area.y + y);
-      if (actual != expected && count++ < 3) faults << "(" << x << "," << y << ") is " << std::hex << actual << std::dec << "; ";
+      if (actual != expected && count++ < 3)
+        faults << "(" << x << "," << y << ") is " << std::hex << actual << std::dec << "; ";
     }
   }
   if (count > 0) faults << count << " pixels differ";

@@ -35,7 +35,9 @@ void MainWindowTest::PlaceFleet(const std::vector<bool>& fleet, const render::Ti
   for (int i = 0; i < 100; ++i) {
     if (fleet[static_cast<std::size_t>(i)]) ClickCell(kIPole1, i % 10 + 1, i / 10 + 1);
   }
-  const auto placed = [&] { return ShowsFleet(ReadField(kIPole1, {{"ship", tiles.K_1}, {"water", tiles.Pole}}), fleet); };
+  const auto placed = [&] {
+    return ShowsFleet(ReadField(kIPole1, {{"ship", tiles.K_1}, {"water", tiles.Pole}}), fleet);
+  };
   ASSERT_TRUE(WaitFor(placed)) << "the fleet is not shown where it was placed";
   ASSERT_EQ(EmptyFieldFaults(kIPole2), "") << "the computer's fleet must stay hidden";
 }

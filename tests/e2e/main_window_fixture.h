@@ -37,8 +37,8 @@ class MainWindowTest : public ::testing::Test {
 
   // Every cell of a field on screen as the tile it shows, or nothing where a
   // cell shows none of `candidates` or a grid pixel is not white.
-  std::optional<std::vector<std::string>> ReadField(Point field,
-                                                    const std::vector<std::pair<std::string, render::Tile>>& candidates);
+  std::optional<std::vector<std::string>> ReadField(
+      Point field, const std::vector<std::pair<std::string, render::Tile>>& candidates);
 
   void ClickCell(Point field, int col, int row);
 

@@ -2,15 +2,14 @@
 // has no frame, so its position on the screen is its client's.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
 
 #include "render/tile.h"
 #include "tests/e2e/field_checks.h"
@@ -94,7 +93,6 @@ TEST_F(Program, AfterGameNewAClickPlacesAShipInTheCellUnderThePointer) {
   EXPECT_TRUE(tarvol->Running());
 }
 
-
 // Reference opens the About window where its layout puts it, with the title,
 // the framed picture and the bars drawn; closing it gives the game back.
 TEST_F(Program, ReferenceShowsTheAboutWindowInItsPlace) {
@@ -129,7 +127,6 @@ TEST_F(Program, TenShipsAndAShotShowTheirTilesPixelExact) {
   EXPECT_TRUE(tarvol->Running());
 }
 
-
 // A press goes where the pointer is: with the right button held down since
 // it was pressed on the person's field, a left click on the computer's
 // fires at the cell under the pointer.
@@ -142,8 +139,8 @@ TEST_F(Program, ALeftClickFiresWhereThePointerIsWhileTheRightButtonIsHeld) {
 
   const auto x = [&](Point field, int col) { return std::to_string(client.x + field.x + CellCentre(col)); };
   const auto y = [&](Point field, int row) { return std::to_string(client.y + field.y + CellCentre(row)); };
-  Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove",
-                   x(kIPole2, 5), y(kIPole2, 6), "click", "1", "mouseup", "3"},
+  Process gesture({"xdotool", "mousemove", x(kIPole1, 1), y(kIPole1, 1), "mousedown", "3", "mousemove", x(kIPole2, 5),
+                   y(kIPole2, 6), "click", "1", "mouseup", "3"},
                   {"DISPLAY=" + server->Name()});
   ASSERT_EQ(gesture.WaitForExit(), 0);
   FieldsAtRest rest = BothFieldsAtRest(tiles);

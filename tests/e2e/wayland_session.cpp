@@ -1,11 +1,10 @@
 #include "tests/e2e/wayland_session.h"
 
+#include <filesystem>
 #include <pwd.h>
+#include <stdexcept>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <stdexcept>
 
 namespace tarvol::e2e {
 namespace {
@@ -18,14 +17,16 @@ std::string TemporaryDirectory(const char* name) {
   return dir;
 }
 
-
 }  // namespace
 
 std::string NameOf(CompositorKind kind) {
   switch (kind) {
-    case CompositorKind::Weston: return "weston";
-    case CompositorKind::Mutter: return "mutter";
-    case CompositorKind::Sway: return "sway";
+    case CompositorKind::Weston:
+      return "weston";
+    case CompositorKind::Mutter:
+      return "mutter";
+    case CompositorKind::Sway:
+      return "sway";
   }
   return "";
 }
@@ -57,25 +58,24 @@ Compositor::Compositor(CompositorKind kind, XServer& x) : kind_(kind), x_(x) {
       // The output leaves a strip of the screen free at the right and the
       // bottom, for the pointer to enter it from (see below).
       output_ = {0, 0, screen.width - kStrip, screen.height - kStrip};
-      process_.emplace(std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman",
-                                                "--socket=wayland-0", "--width=" + std::to_string(output_.width),
-                                                "--height=" + std::to_string(output_.height),
-                                                "--config=" TARVOL_WESTON_INI},
-                       env, -1, true);
+      process_.emplace(
+          std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-0",
+                                   "--width=" + std::to_string(output_.width),
+                                   "--height=" + std::to_string(output_.height), "--config=" TARVOL_WESTON_INI},
+          env, -1, true);
       break;
     case CompositorKind::Mutter: {
       // Mutter asserts a session bus; this one is its own, ended with it.
       output_ = {0, 0, screen.width - kStrip, screen.height - kStrip};
       const std::string bus = "unix:path=" + runtimeDir_ + "/bus";
-      bus_.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + bus}, env, -1,
-                   true);
+      bus_.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + bus}, env, -1, true);
       env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
       env.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(output_.width) + "x" +
                     std::to_string(output_.height));
       if (!WaitFor([&] { return fs::exists(runtimeDir_ + "/bus"); })) throw std::runtime_error("no session bus");
-      process_.emplace(std::vector<std::string>{"mutter", "--nested", "--wayland", "--no-x11",
-                                                "--wayland-display=wayland-0"},
-                       env, -1, true);
+      process_.emplace(
+          std::vector<std::string>{"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-0"}, env,
+          -1, true);
       break;
     }
     case CompositorKind::Sway: {
@@ -145,8 +145,11 @@ std::vector<std::string> Compositor::AsCompositorUser(std::vector<std::string> a
 }
 
 std::vector<std::string> Compositor::ClientEnvironment() const {
-  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + SocketName(),
-                               "QT_QPA_PLATFORM=wayland", "DISPLAY=", "QT_SCALE_FACTOR=1",
+  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtimeDir_,
+                               "WAYLAND_DISPLAY=" + SocketName(),
+                               "QT_QPA_PLATFORM=wayland",
+                               "DISPLAY=",
+                               "QT_SCALE_FACTOR=1",
                                "QT_ENABLE_HIGHDPI_SCALING=0"};
   if (user_) env.push_back("HOME=" + runtimeDir_);
   return env;

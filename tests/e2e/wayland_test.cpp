@@ -5,17 +5,16 @@
 // by its aqua bar, and work from there.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <exception>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "app/widgets/own_title_bar.h"
 #include "tests/e2e/field_checks.h"
@@ -227,8 +226,8 @@ TEST_P(Wayland, ShowsAFixedSizeWindowWithBothFieldsEmptyAndOneTitleBarWithoutMax
 
 TEST_P(Wayland, GameNewAndAClickPlaceAShipPixelExact) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
-  ClickMenuBar(15);                            // Game
-  ClickAt(client.x + 20, client.y + 10);       // New, the first item under the bar
+  ClickMenuBar(15);                       // Game
+  ClickAt(client.x + 20, client.y + 10);  // New, the first item under the bar
   ClickAt(client.x + kIPole1.x + CellCentre(4), client.y + kIPole1.y + CellCentre(6));
 
   const render::TileSet tiles = render::LoadTileSet();
@@ -252,8 +251,8 @@ TEST_P(Wayland, ReferenceOpensTheAboutWindowWithOnlyAClose) {
   std::optional<Point> about;
   ASSERT_TRUE(WaitFor([&] { return (about = FindAbout()).has_value(); })) << "no About window on screen";
   const Screenshot shot = x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight});
-  EXPECT_EQ(shot.At(about->x + 152, about->y + 190), 0xFF0000u);  // the red bar's outline
-  EXPECT_EQ(shot.At(about->x + 153, about->y + 190), kWhite);     // and its white core
+  EXPECT_EQ(shot.At(about->x + 152, about->y + 190), 0xFF0000u);                              // the red bar's outline
+  EXPECT_EQ(shot.At(about->x + 153, about->y + 190), kWhite);                                 // and its white core
   EXPECT_NE(shot.At(about->x + 70, about->y + 100), shot.At(about->x + 480, about->y + 60));  // the picture
 
   if (compositor->DrawsTitleBars()) {

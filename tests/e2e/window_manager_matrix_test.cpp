@@ -6,9 +6,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/e2e/field_checks.h"
@@ -69,8 +67,7 @@ struct Desktop {
     home = folder;
     // A home of its own: no user's settings, and a place for the files a
     // manager writes on its first start.
-    std::vector<std::string> env{"DISPLAY=" + server.Name(), "HOME=" + home,
-                                 "XDG_CONFIG_HOME=" + home + "/.config",
+    std::vector<std::string> env{"DISPLAY=" + server.Name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                  "XDG_CACHE_HOME=" + home + "/.cache", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     if (manager.needsSessionBus) {
       // A bus of its own, which ends with it and so ends what it started.
@@ -229,8 +226,8 @@ class Managers : public ::testing::TestWithParam<Manager> {
     }
     std::string states;
     for (const std::string& state : x->AtomNames(window, "_NET_WM_STATE")) states += " " + state;
-    return ::testing::AssertionFailure() << "at " << Describe(x->GeometryOf(window)) << ", not "
-                                         << Describe(where) << "; states:" << states;
+    return ::testing::AssertionFailure() << "at " << Describe(x->GeometryOf(window)) << ", not " << Describe(where)
+                                         << "; states:" << states;
   }
 
   void Keys(const std::string& keys) {
@@ -349,7 +346,9 @@ TEST_P(Managers, MinimisingTheMainWindowWithAboutOpenMinimisesBothUntilRestored)
   EXPECT_TRUE(WaitFor([&] { return Viewable(*main) && Viewable(*about) && Active() == *about; }, 5s))
       << "main " << (Viewable(*main) ? "shown" : "minimised") << ", About "
       << (Viewable(*about) ? "shown" : "minimised") << ", the active window is "
-      << (Active() == *about ? "About" : Active() == *main ? "the main window" : "another");
+      << (Active() == *about  ? "About"
+          : Active() == *main ? "the main window"
+                              : "another");
   // Where it was, once the manager's animation of the restoring has ended.
   EXPECT_TRUE(WaitFor([&] { return x->GeometryOf(*about) == aboutPlace; }, 5s))
       << Describe(x->GeometryOf(*about)) << ", not " << Describe(aboutPlace);

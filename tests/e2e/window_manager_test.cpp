@@ -4,7 +4,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -57,8 +56,8 @@ class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
     ASSERT_TRUE(WaitFor([this] {
       main = server->FindClient("Tarvol v.1.0");
       return main && wm->FrameOf(*main);
-    })) << "no framed window titled \"Tarvol v.1.0\"; the program " << (tarvol->Running() ? "runs" : "has ended")
-         << "; " << wm->Describe();
+    })) << "no framed window titled \"Tarvol v.1.0\"; the program "
+        << (tarvol->Running() ? "runs" : "has ended") << "; " << wm->Describe();
     ASSERT_TRUE(WaitFor([this] { return FieldsPainted(); })) << "the fields were not painted";
   }
 
@@ -103,8 +102,7 @@ class UnderOpenbox : public ::testing::TestWithParam<ScreenSize> {
 
   bool Viewable(Window window) {
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(server->Connection(), window, &attributes) != 0 &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(server->Connection(), window, &attributes) != 0 && attributes.map_state == IsViewable;
   }
 
   // Clicks "Game" on the menu bar; the drop-down it opens, if any. Openbox
@@ -154,8 +152,8 @@ TEST_P(UnderOpenbox, TheMainWindowIsCentredFrameIncluded) {
   const std::vector<std::string> actions = server->AtomNames(*main, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
   EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
-  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                              "_NET_WM_ACTION_RESIZE"}) {
+  for (const char* refused :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
     EXPECT_FALSE(Contains(actions, refused)) << refused;
   }
 }
@@ -172,8 +170,8 @@ TEST_P(UnderOpenbox, TheAboutWindowIsADialogOfTheMainWindowAtItsPlace) {
   EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_DIALOG");
   const std::vector<std::string> actions = server->AtomNames(*about, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
-  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                              "_NET_WM_ACTION_RESIZE"}) {
+  for (const char* refused :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
     EXPECT_FALSE(Contains(actions, refused)) << refused;
   }
 
@@ -293,17 +291,16 @@ TEST_P(FirstShowing, TheMainWindowAppearsCentredFrameIncludedAndStaysThere) {
   Drain();
   const Track& track = tracks[frame];
   ASSERT_TRUE(track.firstMapped) << "the frame's map was not seen";
-  EXPECT_EQ(track.firstMapped->x, track.now.x) << "first shown at " << track.firstMapped->x << ","
-                                               << track.firstMapped->y << ", then moved";
-  EXPECT_EQ(track.firstMapped->y, track.now.y) << "first shown at " << track.firstMapped->x << ","
-                                               << track.firstMapped->y << ", then moved";
+  EXPECT_EQ(track.firstMapped->x, track.now.x)
+      << "first shown at " << track.firstMapped->x << "," << track.firstMapped->y << ", then moved";
+  EXPECT_EQ(track.firstMapped->y, track.now.y)
+      << "first shown at " << track.firstMapped->x << "," << track.firstMapped->y << ", then moved";
   // Where it is now is the centred place.
   EXPECT_EQ(track.now.x, outer->x);
   EXPECT_EQ(track.now.y, outer->y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstShowing,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Screens, FirstShowing, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          [](const auto& test) {
                            return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
@@ -417,10 +414,9 @@ TEST_P(Openbox, FieldsComeBackAfterCoveringAndMinimising) {
   EXPECT_TRUE(tarvol->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen, Openbox, ::testing::Values(ScreenSize{1024, 768}),
-                         [](const auto& test) {
-                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screen, Openbox, ::testing::Values(ScreenSize{1024, 768}), [](const auto& test) {
+  return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+});
 
 }  // namespace
 }  // namespace tarvol::e2e

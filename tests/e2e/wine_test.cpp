@@ -14,11 +14,9 @@
 // Windows client area: the menu bar, which Qt draws inside the client area,
 // and under it the layout's 541 x 285.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
 
 #include "render/tile.h"
@@ -341,11 +340,14 @@ TEST_P(WineAboutOnScreen, AboutStaysInsideTheWorkArea) {
   // at the screen's scale.
   const Geometry where = server.GeometryOf(*main);
   const double scale = screen.dpi / 96.0;
-  ASSERT_TRUE(WaitFor([&] {
-    if (server.FindWindow("Reference")) return true;
-    server.Click(where.x + static_cast<int>(70 * scale), where.y + static_cast<int>(9 * scale));
-    return WaitFor([&] { return server.FindWindow("Reference").has_value(); }, 3s);
-  }, 30s)) << "Reference did not open";
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (server.FindWindow("Reference")) return true;
+        server.Click(where.x + static_cast<int>(70 * scale), where.y + static_cast<int>(9 * scale));
+        return WaitFor([&] { return server.FindWindow("Reference").has_value(); }, 3s);
+      },
+      30s))
+      << "Reference did not open";
 
   std::optional<std::array<long, 4>> outer;
   std::optional<std::array<long, 4>> work;
@@ -431,8 +433,8 @@ class WineUnderOpenbox : public ::testing::Test {
     if (minimise) {
       EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
     }
-    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                                "_NET_WM_ACTION_RESIZE"}) {
+    for (const char* refused :
+         {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
       EXPECT_FALSE(Contains(actions, refused)) << refused;
     }
   }

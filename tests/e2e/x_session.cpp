@@ -1,19 +1,17 @@
 #include "tests/e2e/x_session.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
-
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -54,8 +52,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   return true;
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int passAsFd3,
-                 bool quiet) {
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int passAsFd3, bool quiet) {
   Start(argv[0], argv, env, passAsFd3, quiet);
 }
 
@@ -63,8 +60,8 @@ Process::Process(const std::string& path, const std::vector<std::string>& argv, 
   Start(path, argv, env, -1, false);
 }
 
-void Process::Start(const std::string& path, const std::vector<std::string>& argv,
-                    const std::vector<std::string>& env, int passAsFd3, bool quiet) {
+void Process::Start(const std::string& path, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    int passAsFd3, bool quiet) {
   std::vector<std::string> args = argv;
   std::vector<std::string> envs = MergedEnvironment(env);
   posix_spawn_file_actions_t actions;
@@ -109,10 +106,10 @@ XServer::XServer(int width, int height) {
   // Xvfb picks a free display itself and tells us which.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                           std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                           "tcp"},
-                  std::vector<std::string>{}, fds[1], true);
+  server_.emplace(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                               std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+      std::vector<std::string>{}, fds[1], true);
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
@@ -191,8 +188,8 @@ Geometry XServer::GeometryOf(Window window) {
 
 Screenshot XServer::Shoot(const Geometry& area) {
   Screenshot shot{area, {}};
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (image == nullptr) throw std::runtime_error("cannot read the screen");
   shot.pixels.reserve(static_cast<std::size_t>(area.width * area.height));
   for (int y = 0; y < area.height; ++y) {
@@ -217,15 +214,14 @@ void XServer::AskToClose(Window window) {
 }
 
 void XServer::Click(int x, int y) {
-  Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
-                  {"DISPLAY=" + name_});
+  Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, {"DISPLAY=" + name_});
   if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
 }
 
 void XServer::DoubleClick(int x, int y) {
-  Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
-                   "80", "1"},
-                  {"DISPLAY=" + name_});
+  Process xdotool(
+      {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"},
+      {"DISPLAY=" + name_});
   if (xdotool.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
 }
 
@@ -298,10 +294,10 @@ bool OnPath(const std::string& program) {
 
 WindowManager::WindowManager(XServer& server) : server_(server) {
   // No configuration of the user's: openbox falls back to the system's.
-  process_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
-                   std::vector<std::string>{"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=/nonexistent",
-                                            "XDG_CACHE_HOME=/tmp"},
-                   -1, true);
+  process_.emplace(
+      std::vector<std::string>{"openbox", "--sm-disable"},
+      std::vector<std::string>{"DISPLAY=" + server.Name(), "XDG_CONFIG_HOME=/nonexistent", "XDG_CACHE_HOME=/tmp"}, -1,
+      true);
   // It manages the screen once it has named its check window on the root.
   Display* display = server.Connection();
   const bool ready = WaitFor([&] {

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 namespace tarvol::e2e {
 

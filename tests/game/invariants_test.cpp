@@ -25,15 +25,15 @@ struct Fault {
 const std::vector<Fault> kFaults = {
     {"MissedOnPeopleBoard", [](GameState& g) { g.PeopleBoard[6][6] = Missed; }, "Missed written to PeopleBoard"},
     {"MissedInPeopleRingTop", [](GameState& g) { g.PeopleBoard[4][0] = Missed; }, "Missed written to PeopleBoard"},
-    {"MissedInPeopleRingCorner", [](GameState& g) { g.PeopleBoard[11][11] = Missed; },
-     "Missed written to PeopleBoard"},
+    {"MissedInPeopleRingCorner", [](GameState& g) { g.PeopleBoard[11][11] = Missed; }, "Missed written to PeopleBoard"},
     {"ShipInPeopleRing", [](GameState& g) { g.PeopleBoard[0][5] = Ship; }, "a ship stands in the ring of PeopleBoard"},
     {"StruckInComputerRing", [](GameState& g) { g.ComputerBoard[11][2] = Struck; },
      "the ring of ComputerBoard is not water"},
     {"IndexTwelveWritten", [](GameState& g) { g.ComputerBoard[12][3] = Struck; }, "index 12 of a board was written"},
     {"UnknownCode", [](GameState& g) { g.PeopleBoard[5][5] = 4; }, "a board cell holds an unknown code"},
     {"FlagNotABit", [](GameState& g) { g.CanFire = 2; }, "a flag holds neither 0 nor 1"},
-    {"ComputerShipsTouch", [](GameState& g) {
+    {"ComputerShipsTouch",
+     [](GameState& g) {
        const Cell ship = FirstCell(g.ComputerBoard, Ship);
        g.ComputerBoard[ship.col][ship.row == kLastCell ? ship.row - 1 : ship.row + 1] = Ship;
      },
@@ -85,10 +85,14 @@ void BringTo(Harness& h, Situation at) {
 
 [[nodiscard]] Phase PhaseAt(Situation at) {
   switch (at) {
-    case Situation::Placing: return Phase::PlacingFleet;
-    case Situation::Aiming: return Phase::Aiming;
-    case Situation::ShellFalling: return Phase::PlayerShell;
-    case Situation::ShipSinking: return Phase::PlayerSinking;
+    case Situation::Placing:
+      return Phase::PlacingFleet;
+    case Situation::Aiming:
+      return Phase::Aiming;
+    case Situation::ShellFalling:
+      return Phase::PlayerShell;
+    case Situation::ShipSinking:
+      return Phase::PlayerSinking;
   }
   return Phase::Idle;
 }
@@ -115,11 +119,11 @@ std::string BoardTag(bool people) { return people ? "People" : "Computer"; }
 // The ring's four corners, and on each side the two cells next to the
 // corners and one between them.
 const std::vector<std::pair<int, int>> kRingSpots = {
-    {0, 0},  {11, 0}, {0, 11}, {11, 11},  // corners
-    {0, 1},  {0, 6},  {0, 10},            // left
-    {11, 1}, {11, 5}, {11, 10},           // right
-    {1, 0},  {4, 0},  {10, 0},            // top
-    {1, 11}, {7, 11}, {10, 11},           // bottom
+    {0, 0},  {11, 0}, {0, 11},  {11, 11},  // corners
+    {0, 1},  {0, 6},  {0, 10},             // left
+    {11, 1}, {11, 5}, {11, 10},            // right
+    {1, 0},  {4, 0},  {10, 0},             // top
+    {1, 11}, {7, 11}, {10, 11},            // bottom
 };
 
 // Every code but Water, for the ring of ComputerBoard.
@@ -138,8 +142,8 @@ const std::vector<std::pair<Situation, std::string>> kSituations = {
 };
 
 const std::vector<std::pair<std::string, Flag GameState::*>> kFlags = {
-    {"Placing", &GameState::Placing},       {"CanFire", &GameState::CanFire},
-    {"Tracking", &GameState::Tracking},     {"PlayerTurn", &GameState::PlayerTurn},
+    {"Placing", &GameState::Placing},         {"CanFire", &GameState::CanFire},
+    {"Tracking", &GameState::Tracking},       {"PlayerTurn", &GameState::PlayerTurn},
     {"CursorValid", &GameState::CursorValid},
 };
 
@@ -150,30 +154,37 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
     faults.push_back({std::move(name), Situation::Aiming, std::move(plant), std::move(expected)});
   };
   for (const auto& [c, r] : kRingSpots) {
-    add("ShipInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Ship; },
+    add(
+        "ShipInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Ship; },
         "a ship stands in the ring of PeopleBoard");
-    add("MissedInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
+    add(
+        "MissedInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
         "Missed written to PeopleBoard");
     for (const auto& [code, tag] : kRingCodes) {
-      add(tag + "InComputerRing" + CellTag(c, r),
-          [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; }, "the ring of ComputerBoard is not water");
+      add(
+          tag + "InComputerRing" + CellTag(c, r), [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; },
+          "the ring of ComputerBoard is not water");
     }
   }
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{6, 6}, {1, 10}, {10, 1}}) {
-    add("MissedOnPeopleField" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
+    add(
+        "MissedOnPeopleField" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
         "Missed written to PeopleBoard");
   }
 
   for (const bool people : {true, false}) {
     for (const int i : {0, 1, 6, 11, 12}) {
-      add("Index12AsColumnOf" + BoardTag(people) + "Row" + Num(i),
+      add(
+          "Index12AsColumnOf" + BoardTag(people) + "Row" + Num(i),
           [people, i](Harness& h) { BoardOf(h.state, people)[12][i] = Struck; }, "index 12 of a board was written");
-      add("Index12AsRowOf" + BoardTag(people) + "Column" + Num(i),
+      add(
+          "Index12AsRowOf" + BoardTag(people) + "Column" + Num(i),
           [people, i](Harness& h) { BoardOf(h.state, people)[i][12] = Struck; }, "index 12 of a board was written");
     }
     for (const auto& [c, r] : kCodeSpots) {
       for (const int code : {-1, 4, INT_MIN, INT_MAX}) {
-        add("Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r),
+        add(
+            "Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r),
             [people, c, r, code](Harness& h) { BoardOf(h.state, people)[c][r] = code; },
             "a board cell holds an unknown code");
       }
@@ -184,7 +195,8 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
       for (const int dc : {-1, 0, 1}) {
         for (const int dr : {-1, 0, 1}) {
           if ((dc == 0 && dr == 0) || !InField(c + dc, r + dr)) continue;
-          add(BoardTag(people) + "ShipsTouch" + CellTag(c, r) + "Towards" + Num(dc) + "_" + Num(dr),
+          add(
+              BoardTag(people) + "ShipsTouch" + CellTag(c, r) + "Towards" + Num(dc) + "_" + Num(dr),
               [people, c, r, dc, dr](Harness& h) {
                 Board& board = BoardOf(h.state, people);
                 board[c][r] = Ship;
@@ -204,54 +216,72 @@ void AddCounterFaults(std::vector<SidedFault>& faults) {
   for (const long long v : {-1LL, 11LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
     const auto value = static_cast<std::int32_t>(v);
     for (const Situation at : {Situation::Placing, Situation::Aiming}) {
-      add("PlacedCount" + Num(v) + (at == Situation::Placing ? "WhilePlacing" : "WhileAiming"), at,
+      add(
+          "PlacedCount" + Num(v) + (at == Situation::Placing ? "WhilePlacing" : "WhileAiming"), at,
           [value](Harness& h) { h.state.PlacedCount = value; }, "PlacedCount outside 0..10");
     }
-    add("PeopleShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleShips = value; },
+    add(
+        "PeopleShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleShips = value; },
         "PeopleShips outside 0..10");
-    add("ComputerShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerShips = value; },
+    add(
+        "ComputerShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerShips = value; },
         "ComputerShips outside 0..10");
   }
   for (const long long v : {-1LL, static_cast<long long>(INT_MIN)}) {
     const auto value = static_cast<std::int32_t>(v);
-    add("PeopleWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleWins = value; },
+    add(
+        "PeopleWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleWins = value; },
         "a win counter is negative");
-    add("ComputerWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerWins = value; },
+    add(
+        "ComputerWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerWins = value; },
         "a win counter is negative");
   }
-  add("PlacingWithAFullFleet", Situation::Placing, [](Harness& h) { h.state.PlacedCount = kFleetSize; },
+  add(
+      "PlacingWithAFullFleet", Situation::Placing, [](Harness& h) { h.state.PlacedCount = kFleetSize; },
       "Placing set with a full fleet");
 
   // The ships on each board against their counter, one too many and one too
   // few, while placing and in each later situation.
   const std::string placing = "PeopleBoard ships differ from PlacedCount while placing";
-  add("PlacedCountOneUp", Situation::Placing, [](Harness& h) { ++h.state.PlacedCount; }, placing);
-  add("PlacedCountOneDown", Situation::Placing, [](Harness& h) { --h.state.PlacedCount; }, placing);
-  add("PeopleShipAddedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[9][9] = Ship; },
-      placing);
-  add("PeopleShipRemovedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; },
+  add(
+      "PlacedCountOneUp", Situation::Placing, [](Harness& h) { ++h.state.PlacedCount; }, placing);
+  add(
+      "PlacedCountOneDown", Situation::Placing, [](Harness& h) { --h.state.PlacedCount; }, placing);
+  add(
+      "PeopleShipAddedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[9][9] = Ship; }, placing);
+  add(
+      "PeopleShipRemovedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; },
       placing);
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{1, 10}, {10, 10}, {10, 1}}) {
-    add("ComputerShipWhilePlacing" + CellTag(c, r), Situation::Placing,
+    add(
+        "ComputerShipWhilePlacing" + CellTag(c, r), Situation::Placing,
         [c, r](Harness& h) { h.state.ComputerBoard[c][r] = Ship; }, "ComputerBoard has ships while placing");
   }
   for (const auto& [at, where] : kSituations) {
     if (at == Situation::Placing) continue;
     const std::string people = "PeopleBoard ships differ from PeopleShips";
     const std::string computer = "ComputerBoard ships differ from ComputerShips";
-    add("PeopleShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.PeopleShips; }, people);
-    add("PeopleShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.PeopleShips; }, people);
-    add("PeopleShipAddedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[10][10] = Ship; }, people);
-    add("PeopleShipRemovedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; }, people);
-    add("ComputerShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.ComputerShips; }, computer);
-    add("ComputerShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.ComputerShips; }, computer);
-    add("ComputerShipAddedWhile" + where, at,
+    add(
+        "PeopleShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.PeopleShips; }, people);
+    add(
+        "PeopleShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.PeopleShips; }, people);
+    add(
+        "PeopleShipAddedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[10][10] = Ship; }, people);
+    add(
+        "PeopleShipRemovedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; }, people);
+    add(
+        "ComputerShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.ComputerShips; }, computer);
+    add(
+        "ComputerShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.ComputerShips; }, computer);
+    add(
+        "ComputerShipAddedWhile" + where, at,
         [](Harness& h) {
           const Cell water = FirstCell(h.state.ComputerBoard, Water);
           h.state.ComputerBoard[water.col][water.row] = Ship;
         },
         computer);
-    add("ComputerShipRemovedWhile" + where, at,
+    add(
+        "ComputerShipRemovedWhile" + where, at,
         [](Harness& h) {
           const Cell ship = FirstCell(h.state.ComputerBoard, Ship);
           h.state.ComputerBoard[ship.col][ship.row] = Water;
@@ -266,7 +296,8 @@ void AddPhaseFaults(std::vector<SidedFault>& faults) {
   };
   for (const auto& [name, flag] : kFlags) {
     for (const int value : {2, 255}) {
-      add(name + "Holds" + Num(value), Situation::Aiming,
+      add(
+          name + "Holds" + Num(value), Situation::Aiming,
           [flag, value](Harness& h) { h.state.*flag = static_cast<Flag>(value); }, "a flag holds neither 0 nor 1");
     }
   }
@@ -277,14 +308,17 @@ void AddPhaseFaults(std::vector<SidedFault>& faults) {
       const bool free = (flag == &GameState::CursorValid && (at == Situation::Placing || at == Situation::Aiming)) ||
                         (flag == &GameState::PlayerTurn && at == Situation::Placing);
       if (free) continue;
-      add(name + "FlippedWhile" + where, at, [flag](Harness& h) { h.state.*flag ^= 1; }, noPhase);
+      add(
+          name + "FlippedWhile" + where, at, [flag](Harness& h) { h.state.*flag ^= 1; }, noPhase);
     }
     // Each timer switched: a second timer, or the running one stopped.
     const bool t1Runs = at == Situation::ShipSinking;
     const bool t2Runs = at == Situation::ShellFalling;
-    add(std::string(t1Runs ? "T1StoppedWhile" : "T1StartedWhile") + where, at,
+    add(
+        std::string(t1Runs ? "T1StoppedWhile" : "T1StartedWhile") + where, at,
         [](Harness& h) { h.window.t1.SetEnabled(!h.window.t1.Enabled()); }, t2Runs ? "both timers run" : noPhase);
-    add(std::string(t2Runs ? "T2StoppedWhile" : "T2StartedWhile") + where, at,
+    add(
+        std::string(t2Runs ? "T2StoppedWhile" : "T2StartedWhile") + where, at,
         [](Harness& h) { h.window.t2.SetEnabled(!h.window.t2.Enabled()); }, t1Runs ? "both timers run" : noPhase);
   }
 
@@ -293,20 +327,25 @@ void AddPhaseFaults(std::vector<SidedFault>& faults) {
     const std::string where = at == Situation::ShellFalling ? "WhileShellFalls" : "WhileShipSinks";
     for (const long long v : kOutOfCellRange) {
       const auto value = static_cast<std::int32_t>(v);
-      add("TargetColumn" + Num(v) + where, at, [value](Harness& h) { h.state.CursorCol = value; },
+      add(
+          "TargetColumn" + Num(v) + where, at, [value](Harness& h) { h.state.CursorCol = value; },
           "an animated target lies outside the field");
-      add("TargetRow" + Num(v) + where, at, [value](Harness& h) { h.state.CursorRow = value; },
+      add(
+          "TargetRow" + Num(v) + where, at, [value](Harness& h) { h.state.CursorRow = value; },
           "an animated target lies outside the field");
     }
     for (const int d : {-1, 1}) {
-      add("TargetXOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorX += d; },
+      add(
+          "TargetXOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorX += d; },
           "an animated target is not at its tile origin");
-      add("TargetYOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorY += d; },
+      add(
+          "TargetYOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorY += d; },
           "an animated target is not at its tile origin");
     }
     for (const long long v : {0LL, 6LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
       const auto value = static_cast<std::int32_t>(v);
-      add("Frame" + Num(v) + where, at, [value](Harness& h) { h.state.Frame = value; },
+      add(
+          "Frame" + Num(v) + where, at, [value](Harness& h) { h.state.Frame = value; },
           "Frame outside 1..5 during an animation");
     }
   }

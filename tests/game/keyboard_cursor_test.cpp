@@ -18,19 +18,26 @@ struct KeyCase {
 
 TEST(KeyboardCursor, EachKeyMovesWithinTheField) {
   const KeyCase cases[] = {
-      {{5, 5}, FieldKey::Left, {4, 5}},      {{5, 5}, FieldKey::Right, {6, 5}},
-      {{5, 5}, FieldKey::Up, {5, 4}},        {{5, 5}, FieldKey::Down, {5, 6}},
-      {{5, 7}, FieldKey::Home, {1, 7}},      {{5, 7}, FieldKey::End, {10, 7}},
-      {{5, 7}, FieldKey::PageUp, {5, 1}},    {{5, 7}, FieldKey::PageDown, {5, 10}},
+      {{5, 5}, FieldKey::Left, {4, 5}},
+      {{5, 5}, FieldKey::Right, {6, 5}},
+      {{5, 5}, FieldKey::Up, {5, 4}},
+      {{5, 5}, FieldKey::Down, {5, 6}},
+      {{5, 7}, FieldKey::Home, {1, 7}},
+      {{5, 7}, FieldKey::End, {10, 7}},
+      {{5, 7}, FieldKey::PageUp, {5, 1}},
+      {{5, 7}, FieldKey::PageDown, {5, 10}},
       // At the edges the cell stays.
-      {{1, 4}, FieldKey::Left, {1, 4}},      {{10, 4}, FieldKey::Right, {10, 4}},
-      {{4, 1}, FieldKey::Up, {4, 1}},        {{4, 10}, FieldKey::Down, {4, 10}},
-      {{1, 1}, FieldKey::Home, {1, 1}},      {{10, 10}, FieldKey::PageDown, {10, 10}},
+      {{1, 4}, FieldKey::Left, {1, 4}},
+      {{10, 4}, FieldKey::Right, {10, 4}},
+      {{4, 1}, FieldKey::Up, {4, 1}},
+      {{4, 10}, FieldKey::Down, {4, 10}},
+      {{1, 1}, FieldKey::Home, {1, 1}},
+      {{10, 10}, FieldKey::PageDown, {10, 10}},
   };
   for (const KeyCase& c : cases) {
     const KeyCell got = MoveKeyCell(c.from, c.key);
-    EXPECT_EQ(got, c.to) << "from " << c.from.col << "," << c.from.row << " key " << static_cast<int>(c.key)
-                         << " got " << got.col << "," << got.row;
+    EXPECT_EQ(got, c.to) << "from " << c.from.col << "," << c.from.row << " key " << static_cast<int>(c.key) << " got "
+                         << got.col << "," << got.row;
   }
 }
 

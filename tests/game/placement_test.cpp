@@ -1,9 +1,10 @@
 // Cursor tracking, the person's placement and the computer's hidden fleet.
+#include "game/placement.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "game/placement.h"
 #include "game/random.h"
 #include "tests/game/scenario.h"
 #include "tests/game/snapshot.h"
@@ -37,8 +38,8 @@ TEST_P(TrackingTest, NamesTheCellUnderThePointer) {
   EXPECT_EQ(h.state.CursorRow, c.row);
   EXPECT_EQ(h.state.CursorX, c.cursorX);
   EXPECT_EQ(h.state.CursorY, c.cursorY);
-  EXPECT_EQ(h.TextLog(0, true), (std::vector<std::string>{std::string("SB0 ") + c.sb0 + " @0",
-                                                          std::string("SB1 ") + c.sb1 + " @0"}));
+  EXPECT_EQ(h.TextLog(0, true),
+            (std::vector<std::string>{std::string("SB0 ") + c.sb0 + " @0", std::string("SB1 ") + c.sb1 + " @0"}));
 }
 
 // Cell k takes the pixels 16(k-1) .. 16k-1 with its left grid line; the
@@ -113,8 +114,8 @@ TEST_P(PlacementTest, AcceptsOnlyACellWhoseBlockIsFree) {
   }
   EXPECT_EQ(h.state.PeopleBoard[c.cell.col][c.cell.row], Ship);
   EXPECT_EQ(h.state.PlacedCount, before.state.PlacedCount + 1);
-  EXPECT_EQ(h.DrawLog(), std::vector<std::string>{"IPole1 K_1 " + CellName(Origin(c.cell.col), Origin(c.cell.row)) +
-                                                  " @0"});
+  EXPECT_EQ(h.DrawLog(),
+            std::vector<std::string>{"IPole1 K_1 " + CellName(Origin(c.cell.col), Origin(c.cell.row)) + " @0"});
   EXPECT_EQ(h.window.info, "Залишилося " + std::to_string(10 - h.state.PlacedCount) + " кораблів");
 }
 

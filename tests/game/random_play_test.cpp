@@ -84,7 +84,8 @@ std::vector<std::string> MoreRules(const Harness& h) {
   if (h.window.ss != Score(g.PeopleShips, g.ComputerShips)) broken.push_back("ss differs from the ships afloat");
   for (const Drawing& d : h.drawings) {
     if (d.cleared) continue;
-    const bool atOrigin = d.x >= 1 && d.y >= 1 && d.x <= 145 && d.y <= 145 && (d.x - 1) % 16 == 0 && (d.y - 1) % 16 == 0;
+    const bool atOrigin =
+        d.x >= 1 && d.y >= 1 && d.x <= 145 && d.y <= 145 && (d.x - 1) % 16 == 0 && (d.y - 1) % 16 == 0;
     if (!atOrigin) broken.push_back("a tile drawn off a cell at " + CellName(d.x, d.y));
     if (d.tile == "?" || d.tile == "K1" || d.tile == "Pole") broken.push_back("unexpected tile " + d.tile);
   }

@@ -1,12 +1,12 @@
 // The game's generator against GNU libc's rand(): the same seed must deal
 // the same numbers on every platform the game is built for.
+#include "game/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include "game/random.h"
 
 namespace tarvol::testing {
 namespace {

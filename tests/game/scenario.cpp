@@ -111,24 +111,42 @@ PredictedGame PredictComputer(unsigned seed) {
 
 std::string StartName(Start start) {
   switch (start) {
-    case Start::Idle: return "Idle";
-    case Start::Placing: return "Placing";
-    case Start::PlacingNine: return "PlacingNine";
-    case Start::Aiming: return "Aiming";
-    case Start::AimingAfterHit: return "AimingAfterHit";
-    case Start::AimingAfterComputerMiss: return "AimingAfterComputerMiss";
-    case Start::PlayerShell: return "PlayerShell";
-    case Start::PlayerShellLandsOnShip: return "PlayerShellLandsOnShip";
-    case Start::PlayerShellLandsOnWater: return "PlayerShellLandsOnWater";
-    case Start::PlayerSinking: return "PlayerSinking";
-    case Start::PlayerSinkingEnds: return "PlayerSinkingEnds";
-    case Start::PlayerSinkingEndsLast: return "PlayerSinkingEndsLast";
-    case Start::ComputerShell: return "ComputerShell";
-    case Start::ComputerShellLandsOnShip: return "ComputerShellLandsOnShip";
-    case Start::ComputerShellLandsOnWater: return "ComputerShellLandsOnWater";
-    case Start::ComputerSinking: return "ComputerSinking";
-    case Start::ComputerSinkingEnds: return "ComputerSinkingEnds";
-    case Start::ComputerSinkingEndsLast: return "ComputerSinkingEndsLast";
+    case Start::Idle:
+      return "Idle";
+    case Start::Placing:
+      return "Placing";
+    case Start::PlacingNine:
+      return "PlacingNine";
+    case Start::Aiming:
+      return "Aiming";
+    case Start::AimingAfterHit:
+      return "AimingAfterHit";
+    case Start::AimingAfterComputerMiss:
+      return "AimingAfterComputerMiss";
+    case Start::PlayerShell:
+      return "PlayerShell";
+    case Start::PlayerShellLandsOnShip:
+      return "PlayerShellLandsOnShip";
+    case Start::PlayerShellLandsOnWater:
+      return "PlayerShellLandsOnWater";
+    case Start::PlayerSinking:
+      return "PlayerSinking";
+    case Start::PlayerSinkingEnds:
+      return "PlayerSinkingEnds";
+    case Start::PlayerSinkingEndsLast:
+      return "PlayerSinkingEndsLast";
+    case Start::ComputerShell:
+      return "ComputerShell";
+    case Start::ComputerShellLandsOnShip:
+      return "ComputerShellLandsOnShip";
+    case Start::ComputerShellLandsOnWater:
+      return "ComputerShellLandsOnWater";
+    case Start::ComputerSinking:
+      return "ComputerSinking";
+    case Start::ComputerSinkingEnds:
+      return "ComputerSinkingEnds";
+    case Start::ComputerSinkingEndsLast:
+      return "ComputerSinkingEndsLast";
   }
   return "?";
 }
@@ -146,7 +164,8 @@ unsigned SeedFor(Start start) {
       static const unsigned miss = SeedWhereComputersFirstShot(false);
       return miss;
     }
-    default: return 1;
+    default:
+      return 1;
   }
 }
 
@@ -167,14 +186,19 @@ void AfterPersonsMiss(Harness& h, int ticks) {
 void Reach(Harness& h, Start start) {
   const auto phase = [&h](Phase p) { return h.CurrentPhase() == p; };
   switch (start) {
-    case Start::Idle: break;
-    case Start::Placing: h.New(); break;
+    case Start::Idle:
+      break;
+    case Start::Placing:
+      h.New();
+      break;
     case Start::PlacingNine:
       h.New();
       for (int col = 1; col <= 9; col += 2) h.ClickCell(FieldId::People, col, 1);
       for (int col = 1; col <= 7; col += 2) h.ClickCell(FieldId::People, col, 3);
       break;
-    case Start::Aiming: ToAiming(h); break;
+    case Start::Aiming:
+      ToAiming(h);
+      break;
     case Start::AimingAfterHit:
       ToAiming(h);
       FireAt(h, FirstCell(h.state.ComputerBoard, Ship));
@@ -208,11 +232,23 @@ void Reach(Harness& h, Start start) {
       FireAt(h, FirstCell(h.state.ComputerBoard, Ship));
       for (int i = 0; i < 9; ++i) h.Tick();
       break;
-    case Start::ComputerShell: ToAiming(h); AfterPersonsMiss(h, 2); break;
+    case Start::ComputerShell:
+      ToAiming(h);
+      AfterPersonsMiss(h, 2);
+      break;
     case Start::ComputerShellLandsOnShip:
-    case Start::ComputerShellLandsOnWater: ToAiming(h); AfterPersonsMiss(h, 4); break;
-    case Start::ComputerSinking: ToAiming(h); AfterPersonsMiss(h, 6); break;
-    case Start::ComputerSinkingEnds: ToAiming(h); AfterPersonsMiss(h, 8); break;
+    case Start::ComputerShellLandsOnWater:
+      ToAiming(h);
+      AfterPersonsMiss(h, 4);
+      break;
+    case Start::ComputerSinking:
+      ToAiming(h);
+      AfterPersonsMiss(h, 6);
+      break;
+    case Start::ComputerSinkingEnds:
+      ToAiming(h);
+      AfterPersonsMiss(h, 8);
+      break;
     case Start::ComputerSinkingEndsLast:
       ToAiming(h);
       Require(PlayMissingUntil(h, [&] { return phase(Phase::ComputerSinking) && h.state.PeopleShips == 0; }), start);

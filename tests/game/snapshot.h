@@ -50,8 +50,7 @@ inline bool SamePixels(const render::Field& a, const render::Field& b) {
 inline bool operator==(const Snapshot& a, const Snapshot& b) {
   return Tie(a.state) == Tie(b.state) &&
          std::tie(a.info, a.schet, a.ss, a.status0, a.status1, a.t1, a.t2, a.due1, a.due2, a.writes, a.drawings) ==
-             std::tie(b.info, b.schet, b.ss, b.status0, b.status1, b.t1, b.t2, b.due1, b.due2, b.writes,
-                      b.drawings) &&
+             std::tie(b.info, b.schet, b.ss, b.status0, b.status1, b.t1, b.t2, b.due1, b.due2, b.writes, b.drawings) &&
          SamePixels(a.field1, b.field1) && SamePixels(a.field2, b.field2);
 }
 

@@ -34,26 +34,55 @@ void DoAim(Harness& h, Aim aim) {
     h.Move(FieldId::Computer, Origin(cell.col) + 7, Origin(cell.row) + 7);
   };
   switch (aim) {
-    case Aim::None: break;
-    case Aim::FreeOnPeople: h.Move(FieldId::People, Origin(6) + 3, Origin(6) + 3); break;
-    case Aim::LastFreeOnPeople: h.Move(FieldId::People, Origin(9), Origin(3)); break;
-    case Aim::ShipOnPeople: h.Move(FieldId::People, Origin(1) + 14, Origin(1) + 14); break;
-    case Aim::Water: onComputer(FirstCell(h.state.ComputerBoard, Water)); break;
-    case Aim::Ship: onComputer(FirstCell(h.state.ComputerBoard, Ship)); break;
-    case Aim::Missed: onComputer(FirstCell(h.state.ComputerBoard, Missed)); break;
-    case Aim::Struck: onComputer(FirstCell(h.state.ComputerBoard, Struck)); break;
-    case Aim::LeftOfComputer: h.Move(FieldId::Computer, -20, 40); break;
+    case Aim::None:
+      break;
+    case Aim::FreeOnPeople:
+      h.Move(FieldId::People, Origin(6) + 3, Origin(6) + 3);
+      break;
+    case Aim::LastFreeOnPeople:
+      h.Move(FieldId::People, Origin(9), Origin(3));
+      break;
+    case Aim::ShipOnPeople:
+      h.Move(FieldId::People, Origin(1) + 14, Origin(1) + 14);
+      break;
+    case Aim::Water:
+      onComputer(FirstCell(h.state.ComputerBoard, Water));
+      break;
+    case Aim::Ship:
+      onComputer(FirstCell(h.state.ComputerBoard, Ship));
+      break;
+    case Aim::Missed:
+      onComputer(FirstCell(h.state.ComputerBoard, Missed));
+      break;
+    case Aim::Struck:
+      onComputer(FirstCell(h.state.ComputerBoard, Struck));
+      break;
+    case Aim::LeftOfComputer:
+      h.Move(FieldId::Computer, -20, 40);
+      break;
   }
 }
 
 void DoEvent(Harness& h, Event event) {
   switch (event) {
-    case Event::MoveOverPeople: h.Move(FieldId::People, 100, 37); break;     // cell (7,3)
-    case Event::MoveOverComputer: h.Move(FieldId::Computer, 37, 100); break;  // cell (3,7)
-    case Event::ClickPeople: h.Click(FieldId::People); break;
-    case Event::ClickComputer: h.Click(FieldId::Computer); break;
-    case Event::Tick: h.Tick(); break;
-    case Event::New: h.New(); break;
+    case Event::MoveOverPeople:
+      h.Move(FieldId::People, 100, 37);
+      break;  // cell (7,3)
+    case Event::MoveOverComputer:
+      h.Move(FieldId::Computer, 37, 100);
+      break;  // cell (3,7)
+    case Event::ClickPeople:
+      h.Click(FieldId::People);
+      break;
+    case Event::ClickComputer:
+      h.Click(FieldId::Computer);
+      break;
+    case Event::Tick:
+      h.Tick();
+      break;
+    case Event::New:
+      h.New();
+      break;
   }
 }
 
@@ -212,14 +241,11 @@ const Transition kTransitions[] = {
     // PlacingFleet.
     {"PlacingMoveOverComputer", Start::Placing, Aim::None, Event::MoveOverComputer, Phase::PlacingFleet, false,
      TrackedAt37},
-    {"PlacingClickFree", Start::Placing, Aim::FreeOnPeople, Event::ClickPeople, Phase::PlacingFleet, false,
-     ShipPlaced},
-    {"PlacingClickOnShip", Start::PlacingNine, Aim::ShipOnPeople, Event::ClickPeople, Phase::PlacingFleet, true,
-     kNone},
+    {"PlacingClickFree", Start::Placing, Aim::FreeOnPeople, Event::ClickPeople, Phase::PlacingFleet, false, ShipPlaced},
+    {"PlacingClickOnShip", Start::PlacingNine, Aim::ShipOnPeople, Event::ClickPeople, Phase::PlacingFleet, true, kNone},
     {"PlacingTenthShip", Start::PlacingNine, Aim::LastFreeOnPeople, Event::ClickPeople, Phase::Aiming, false,
      FleetComplete},
-    {"PlacingClickComputer", Start::Placing, Aim::FreeOnPeople, Event::ClickComputer, Phase::PlacingFleet, true,
-     kNone},
+    {"PlacingClickComputer", Start::Placing, Aim::FreeOnPeople, Event::ClickComputer, Phase::PlacingFleet, true, kNone},
     {"PlacingNew", Start::PlacingNine, Aim::None, Event::New, Phase::PlacingFleet, false, NewGameStarted},
     // Aiming.
     {"AimingMoveOverPeople", Start::Aiming, Aim::None, Event::MoveOverPeople, Phase::Aiming, false, TrackedAt73},
@@ -234,8 +260,7 @@ const Transition kTransitions[] = {
      Phase::Aiming, true, kNone},
     {"AimingFireAfterComputersMissAndMove", Start::AimingAfterComputerMiss, Aim::Water, Event::ClickComputer,
      Phase::PlayerShell, false, ShellStarted},
-    {"AimingFireLeftOfTheField", Start::Aiming, Aim::LeftOfComputer, Event::ClickComputer, Phase::Aiming, true,
-     kNone},
+    {"AimingFireLeftOfTheField", Start::Aiming, Aim::LeftOfComputer, Event::ClickComputer, Phase::Aiming, true, kNone},
     {"AimingNoEleventhShip", Start::Aiming, Aim::FreeOnPeople, Event::ClickPeople, Phase::Aiming, true, kNone},
     {"AimingTick", Start::Aiming, Aim::None, Event::Tick, Phase::Aiming, true, kNone},
     // PlayerShell.
@@ -259,13 +284,12 @@ const Transition kTransitions[] = {
      PersonWon},
     // ComputerShell.
     {"ComputerShellClick", Start::ComputerShell, Aim::None, Event::ClickComputer, Phase::ComputerShell, true, kNone},
-    {"ComputerShellMove", Start::ComputerShell, Aim::None, Event::MoveOverComputer, Phase::ComputerShell, true,
-     kNone},
+    {"ComputerShellMove", Start::ComputerShell, Aim::None, Event::MoveOverComputer, Phase::ComputerShell, true, kNone},
     {"ComputerShellClickPeople", Start::ComputerShell, Aim::None, Event::ClickPeople, Phase::ComputerShell, true,
      kNone},
     {"ComputerShellTick", Start::ComputerShell, Aim::None, Event::Tick, Phase::ComputerShell, false, FrameDrawn},
-    {"ComputerShellLandsOnShip", Start::ComputerShellLandsOnShip, Aim::None, Event::Tick, Phase::ComputerSinking,
-     false, ComputerHit},
+    {"ComputerShellLandsOnShip", Start::ComputerShellLandsOnShip, Aim::None, Event::Tick, Phase::ComputerSinking, false,
+     ComputerHit},
     {"ComputerShellLandsOnWater", Start::ComputerShellLandsOnWater, Aim::None, Event::Tick, Phase::Aiming, false,
      ComputerMissed},
     // ComputerSinking.
@@ -273,10 +297,9 @@ const Transition kTransitions[] = {
      kNone},
     {"ComputerSinkingMove", Start::ComputerSinking, Aim::None, Event::MoveOverPeople, Phase::ComputerSinking, true,
      kNone},
-    {"ComputerSinkingClickPeople", Start::ComputerSinking, Aim::None, Event::ClickPeople, Phase::ComputerSinking,
-     true, kNone},
-    {"ComputerSinkingTick", Start::ComputerSinking, Aim::None, Event::Tick, Phase::ComputerSinking, false,
-     FrameDrawn},
+    {"ComputerSinkingClickPeople", Start::ComputerSinking, Aim::None, Event::ClickPeople, Phase::ComputerSinking, true,
+     kNone},
+    {"ComputerSinkingTick", Start::ComputerSinking, Aim::None, Event::Tick, Phase::ComputerSinking, false, FrameDrawn},
     {"ComputerSinkingEnds", Start::ComputerSinkingEnds, Aim::None, Event::Tick, Phase::ComputerShell, false,
      ComputerFiresAgain},
     {"ComputerSinkingEndsTheGame", Start::ComputerSinkingEndsLast, Aim::None, Event::Tick, Phase::PlacingFleet, false,

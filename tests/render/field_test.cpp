@@ -1,6 +1,7 @@
+#include "render/field.h"
+
 #include <gtest/gtest.h>
 
-#include "render/field.h"
 #include "render/picture.h"
 
 namespace tarvol::render {

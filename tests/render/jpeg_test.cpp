@@ -1,5 +1,7 @@
 // The About picture decodes as the picture we drew; damaged JPEGs give no
 // picture, and libjpeg neither prints nor ends the process over them.
+#include "render/jpeg.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "render/about_picture.h"
-#include "render/jpeg.h"
 
 namespace tarvol::render {
 namespace {
@@ -63,8 +64,7 @@ TEST(JpegTest, AboutPictureIsA260By400ThreeComponentBaselineJfif) {
   EXPECT_EQ(picture->width, 260);
   EXPECT_EQ(picture->height, 400);
   EXPECT_EQ(picture->pixels.size(), 260u * 400u);
-  EXPECT_TRUE(std::all_of(picture->pixels.begin(), picture->pixels.end(),
-                          [](Pixel p) { return (p >> 24) == 0xFF; }));
+  EXPECT_TRUE(std::all_of(picture->pixels.begin(), picture->pixels.end(), [](Pixel p) { return (p >> 24) == 0xFF; }));
 }
 
 TEST(JpegTest, AboutPictureShowsItsSceneInTheRightColours) {

@@ -89,18 +89,12 @@ std::vector<TileCase> AllTiles() {
   Rows k3 = SunkBy(2, 9, 4);
   k3[6][8] = '.';  // the sail's top pixel is gone in this frame
   return {
-      {"K_1", &TileSet::K_1, kK_1},
-      {"K_2", &TileSet::K_2, SunkBy(2, 11, 2)},
-      {"K_3", &TileSet::K_3, k3},
-      {"K_4", &TileSet::K_4, SunkBy(2, 6, 7)},
-      {"K1", &TileSet::K1, kK1},
-      {"K2", &TileSet::K2, kK2},
-      {"Pole", &TileSet::Pole, Water()},
-      {"Mimo", &TileSet::Mimo, kMimo},
-      {"B1", &TileSet::B1, kB1},
-      {"B2", &TileSet::B2, kB2},
-      {"B3", &TileSet::B3, kB3},
-      {"B4", &TileSet::B4, ShiftedDownLeft(kB3, 3, 1)},
+      {"K_1", &TileSet::K_1, kK_1},      {"K_2", &TileSet::K_2, SunkBy(2, 11, 2)},
+      {"K_3", &TileSet::K_3, k3},        {"K_4", &TileSet::K_4, SunkBy(2, 6, 7)},
+      {"K1", &TileSet::K1, kK1},         {"K2", &TileSet::K2, kK2},
+      {"Pole", &TileSet::Pole, Water()}, {"Mimo", &TileSet::Mimo, kMimo},
+      {"B1", &TileSet::B1, kB1},         {"B2", &TileSet::B2, kB2},
+      {"B3", &TileSet::B3, kB3},         {"B4", &TileSet::B4, ShiftedDownLeft(kB3, 3, 1)},
   };
 }
 

@@ -116,9 +116,7 @@ void Harness::PlaceStandardFleet() {
   }
 }
 
-std::optional<Phase> Harness::CurrentPhase() const {
-  return PhaseOf(state, window.t1.Enabled(), window.t2.Enabled());
-}
+std::optional<Phase> Harness::CurrentPhase() const { return PhaseOf(state, window.t1.Enabled(), window.t2.Enabled()); }
 
 std::vector<std::string> Harness::Invariants() const {
   return CheckInvariants(state, window.t1.Enabled(), window.t2.Enabled());

@@ -1,8 +1,6 @@
 // The resources of tarvol.exe as Windows reads them: the version block, the
 // manifest and the icon, whose pixels must be the XPM's at every size. A Windows program, run under
 // Wine; TARVOL_EXE names the program to read.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +10,12 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <windows.h>
 
+#include "assets/tarvol.xpm"
 #include "render/picture.h"
 #include "tools/icon_ico.h"
 #include "tools/icon_scale.h"
-
-#include "assets/tarvol.xpm"
 
 namespace {
 
@@ -51,8 +49,8 @@ TEST_F(Resources, VersionBlockNamesTarvol100InUkrainian) {
   EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                             &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_GE(length, 4u);
   EXPECT_EQ(translation[0], 0x0422);  // Ukrainian
   EXPECT_EQ(translation[1], 1251);
@@ -61,10 +59,10 @@ TEST_F(Resources, VersionBlockNamesTarvol100InUkrainian) {
     const wchar_t* name;
     const wchar_t* value;
   };
-  for (const Entry& entry : {Entry{L"FileDescription", L"Tarvol"}, Entry{L"InternalName", L"Tarvol"},
-                             Entry{L"OriginalFilename", L"tarvol.exe"}, Entry{L"ProductName", L"Tarvol"},
-                             Entry{L"Comments", L"Tarvol"}, Entry{L"FileVersion", L"1.0.0.0"},
-                             Entry{L"ProductVersion", L"1.0.0.0"}}) {
+  for (const Entry& entry :
+       {Entry{L"FileDescription", L"Tarvol"}, Entry{L"InternalName", L"Tarvol"},
+        Entry{L"OriginalFilename", L"tarvol.exe"}, Entry{L"ProductName", L"Tarvol"}, Entry{L"Comments", L"Tarvol"},
+        Entry{L"FileVersion", L"1.0.0.0"}, Entry{L"ProductVersion", L"1.0.0.0"}}) {
     const std::wstring key = std::wstring(L"\\StringFileInfo\\042204E3\\") + entry.name;
     wchar_t* value = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
@@ -103,8 +101,8 @@ TEST_F(Resources, ManifestDeclaresWindows10PerMonitorV2LongPathsAndCommonControl
   constexpr GUID kWindows10{0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}};
   alignas(ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION) BYTE buffer[512] = {};
   SIZE_T needed = 0;
-  ASSERT_TRUE(QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, buffer, sizeof buffer,
-                           &needed));
+  ASSERT_TRUE(
+      QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, buffer, sizeof buffer, &needed));
   // One element, Windows 10's id. Its place in the answer differs between
   // versions of Windows (newer ones add a tested version to each element),
   // so the id is looked for, not read at a fixed offset.
@@ -128,7 +126,8 @@ TEST_F(Resources, ManifestDeclaresWindows10PerMonitorV2LongPathsAndCommonControl
                       information.size(), &needed)) {
       continue;
     }
-    const auto* assembly = reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(information.data());
+    const auto* assembly =
+        reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(information.data());
     if (assembly->lpAssemblyEncodedAssemblyIdentity != nullptr) {
       assemblies.emplace_back(assembly->lpAssemblyEncodedAssemblyIdentity);
     }
@@ -156,7 +155,8 @@ class Icon : public Resources, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Icon, IsTheXpmDrawnAtItsSize) {
   const int size = GetParam();
-  HMODULE module = LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module =
+      LoadLibraryExW(Program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
   HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_NE(group, nullptr) << "no icon";
@@ -207,9 +207,9 @@ TEST_P(Icon, IsTheXpmDrawnAtItsSize) {
         const BYTE* p = read.data() + (y * size + x) * 4;
         const tarvol::tools::Rgba want = at(x, y);
         // The doubled pixel art is wholly opaque or wholly transparent.
-        const bool same = want.alpha == 0 ? p[3] == 0
-                                          : p[3] == want.alpha && p[2] == want.red && p[1] == want.green &&
-                                                p[0] == want.blue;
+        const bool same = want.alpha == 0
+                              ? p[3] == 0
+                              : p[3] == want.alpha && p[2] == want.red && p[1] == want.green && p[0] == want.blue;
         if (!same && faults++ < 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
       }
     }

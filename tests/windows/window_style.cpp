@@ -7,10 +7,9 @@
 // Ends with status 1 when no window has that title. A Windows program, run
 // under Wine in the prefix of the program it looks at by the tests in
 // tests/e2e/wine_test.cpp.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
+#include <windows.h>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
