@@ -67,13 +67,15 @@ PLACED = {
     "webgradients": ("Qt6Gui.dll", "-", "-", "-"),
 }
 
-# Not in a Windows build of Core, Gui, Widgets and their two plugins.
+# Not in a Windows build of Core, Gui, Widgets and their two plugins; nor is
+# any of Vulkan's components (VULKAN_PREFIX).
 LEFT_OUT = {
-    "VulkanMemoryAllocator", "vulkan-xml-spec", "android-native-style", "android-gradle-wrapper", "forkfd",
+    "android-native-style", "android-gradle-wrapper", "forkfd",
     "libjpeg", "libpsl", "psl", "pixman", "vera_font", "dejayvu", "xcb-xinput", "qeventdispatcher_cf",
     "libdbus-1-headers", "opengl-headers", "opengl-es2-headers", "cocoa-platform-plugin", "valgrind", "cycle",
     "linuxperf", "kwin", "wintab",
 }
+VULKAN_PREFIX = "vulkan"
 
 # Code with no attribution file: the MIME database that Qt Core embeds, and
 # Qt's entry point, which CMake links statically into every Qt program.
@@ -131,7 +133,7 @@ def main() -> int:
     unplaced = []
     for entry in entries:
         ident = entry["Id"]
-        if ident in LEFT_OUT:
+        if ident in LEFT_OUT or ident.lower().startswith(VULKAN_PREFIX):
             continue
         if ident not in PLACED:
             unplaced.append(f"{ident} ({os.path.relpath(entry['dir'], source)})")
