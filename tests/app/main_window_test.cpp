@@ -519,6 +519,8 @@ TEST_P(Dragging, OnlyTheLeftButtonKeepsMovesOnTheFieldWhereItStarted) {
   window.T2().SetEnabled(false);
 }
 
+// A table reads best a row a case.
+// clang-format off
 const Drag kDrags[] = {
     // Left: the moves stay with the field where the button went down, in its
     // coordinates, clamped to column and row 10 beyond it.
@@ -533,36 +535,14 @@ const Drag kDrags[] = {
     {"RightFromTheScoreOntoComputer", Qt::RightButton, "Panel2", {}, "IPole2", {3, 4}, "X=3 Y=4", {3, 4}},
     // A press goes where the pointer is, whatever button is held, except to
     // the field that a held left button keeps.
-    {"LeftOnComputerWhileRightHeldFromPeopleFires",
-     Qt::RightButton,
-     "IPole1",
-     {1, 1},
-     "IPole2",
-     {5, 6},
-     "X=5 Y=6",
-     {5, 6},
-     true},
-    {"LeftOnComputerWhileRightHeldFromPeoplePlacesNothing",
-     Qt::RightButton,
-     "IPole1",
-     {1, 1},
-     "IPole2",
-     {5, 6},
-     "X=5 Y=6",
-     {0, 0},
-     true,
-     true},
-    {"RightOnComputerWhileLeftHeldFromPeoplePlacesOnPeople",
-     Qt::LeftButton,
-     "IPole1",
-     {2, 3},
-     "IPole2",
-     {3, 4},
-     "X=10 Y=4",
-     {10, 4},
-     true,
-     true},
+    {"LeftOnComputerWhileRightHeldFromPeopleFires", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6}, "X=5 Y=6",
+     {5, 6}, true},
+    {"LeftOnComputerWhileRightHeldFromPeoplePlacesNothing", Qt::RightButton, "IPole1", {1, 1}, "IPole2", {5, 6},
+     "X=5 Y=6", {0, 0}, true, true},
+    {"RightOnComputerWhileLeftHeldFromPeoplePlacesOnPeople", Qt::LeftButton, "IPole1", {2, 3}, "IPole2", {3, 4},
+     "X=10 Y=4", {10, 4}, true, true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Drags, Dragging, ::testing::ValuesIn(kDrags),
                          [](const auto& test) { return std::string(test.param.name); });
