@@ -135,8 +135,10 @@ while IFS=$'\t' read -r id binary features evidence credit name; do
 done < "$table"
 
 grep -aq "The libjpeg-turbo Project" "$folder/tarvol.exe" || fail "no libjpeg-turbo found in tarvol.exe"
-ssp=
-grep -aq "stack smashing detected" "$folder/tarvol.exe" && ssp=yes
+# GCC's stack protector, linked statically into each binary built with it.
+holds_ssp() { grep -aq "stack smashing detected" "$folder/$1"; }
+ssp_holders=$(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||' | LC_ALL=C sort |
+                while IFS= read -r binary; do if holds_ssp "$binary"; then echo "$binary"; fi; done)
 
 # The index: for each program and DLL, the code it holds and where the
 # notice of each is. Every program and DLL holds MinGW-w64's start-up code.
@@ -152,14 +154,14 @@ grep -aq "stack smashing detected" "$folder/tarvol.exe" && ssp=yes
       tarvol.exe)
         echo "  Tarvol (see README.txt)"
         echo "  Qt $qt_version, used through Qt's DLLs (LICENSES/Qt)"
-        echo "  libjpeg-turbo $jpeg_version (LICENSES/libjpeg-turbo)"
-        if [[ -n $ssp ]]; then echo "  GCC runtime: the stack protector, libssp (LICENSES/GCC-runtime)"; fi ;;
+        echo "  libjpeg-turbo $jpeg_version (LICENSES/libjpeg-turbo)" ;;
       Qt6*.dll | platforms/*.dll | styles/*.dll)
         echo "  Qt $qt_version (LICENSES/Qt)" ;;
       libwinpthread*)
         echo "  MinGW-w64 runtime: POSIX threads (LICENSES/MinGW-w64-runtime)" ;;
       *) echo "  GCC runtime (LICENSES/GCC-runtime)" ;;
     esac
+    if holds_ssp "$binary"; then echo "  GCC runtime: the stack protector, libssp (LICENSES/GCC-runtime)"; fi
     printf '%s' "${inside[$binary]:-}"
     echo "  MinGW-w64 runtime: start-up code (LICENSES/MinGW-w64-runtime)"
   done < <(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||' | LC_ALL=C sort)
@@ -199,7 +201,8 @@ $mime_sentence
 libjpeg-turbo $jpeg_version, linked into tarvol.exe, is from Debian's source
 package $jpeg_source version $jpeg_built.
 
-libstdc++-6.dll and libgcc_s_seh-1.dll$([[ -n $ssp ]] && echo ", and the stack protector in tarvol.exe,") are GCC's
+libstdc++-6.dll and libgcc_s_seh-1.dll$([[ -n $ssp_holders ]] && echo ", and the stack protector linked into
+each program or DLL that LICENSES/README.txt says holds it,") are GCC's
 runtime, under the GNU General Public License, version 3, with the GCC Runtime
 Library Exception (LICENSES/GCC-runtime/copyright.txt), from Debian's source
 package $gcc_source version $gcc_source_version, which builds them from the

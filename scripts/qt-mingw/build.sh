@@ -37,8 +37,14 @@ jpeg_dir=$work/src/libjpeg-turbo-$(v=${jpeg_source#*=}; v=${v#*:}; echo "${v%-*}
 # Every feature the game does not use is off: no network, SQL, printing,
 # D-Bus, OpenGL, Vulkan; no MIME database (the game opens no files), no
 # Markdown; the image formats as plugins are not built (the About picture is
-# decoded by the game's own libjpeg). The timestamps and build paths of the
+# decoded by the game's own libjpeg); no FreeType, as Windows draws the text
+# itself. The DLLs get the stack protector and the checked string functions
+# that the game has, with GCC's libssp linked into each, so that the folder
+# needs no libssp-0.dll. The timestamps and build paths of the
 # DLLs are left out, so that two builds in two folders make the same files.
+hardening="-fstack-protector-strong -D_FORTIFY_SOURCE=2"
+# CMake's own list for MinGW, and libssp last so that it serves every object.
+windows_libraries="-lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32 -l:libssp.a"
 qt_configure=(
   -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw.cmake"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
@@ -47,19 +53,20 @@ qt_configure=(
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-  -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
   -DFEATURE_mimetype_database=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_imageformatplugin=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=."
-  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$work=."
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=. $hardening"
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$work=. $hardening"
+  "-DCMAKE_C_STANDARD_LIBRARIES=$windows_libraries" "-DCMAKE_CXX_STANDARD_LIBRARIES=$windows_libraries"
   -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
 )
 jpeg_configure=(
   -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw.cmake"
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DWITH_SIMD=OFF
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=."
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=. $hardening"
 )
 
 for step in "${steps[@]}"; do
@@ -95,11 +102,11 @@ for step in "${steps[@]}"; do
       nice -n 19 ninja -C "$work/jpeg-build" -j "$jobs" install
       ;;
     record)
-      # The DLLs without their debugging sections (the build keeps them) and
-      # with the time stamp of the sources.
+      # The DLLs without their symbols (the build keeps them; the exports
+      # are a table of their own) and with the time stamp of the sources.
       epoch=$(stat -c %Y "$qt_dir/debian/changelog")
       find "$prefix/bin" "$prefix/plugins" -name '*.dll' -print0 |
-        xargs -0 env SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip --strip-debug
+        xargs -0 env SOURCE_DATE_EPOCH="$epoch" x86_64-w64-mingw32-strip --strip-all
       cp "$patch_file" "$prefix/"
       toolchain=$(dpkg-query -W -f '${Package} ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime \
                     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev)
