@@ -262,6 +262,58 @@ def a_fleet_and_a_shot_by_mouse_keys_and_touch(browser, url):
         game.page.close()
 
 
+# Drags, as the desktop's: button, from (field, cell), to (field, cell),
+# what the status bar reads after it, and the cell that a click where it
+# ended (no move between) places a ship on or fires at, None for nothing.
+# Fields: 0 People, 1 Computer.
+DRAGS = [
+    # Left: the moves stay with the field where the button went down (pointer
+    # capture), in its coordinates, column 10 beyond its right edge.
+    ("left", (0, (2, 3)), (1, (3, 4)), "X=10 Y=4", (1, (10, 4))),
+    ("left", (1, (5, 5)), (0, (3, 7)), " ", None),
+    # Any other button: the moves go to the field under the pointer.
+    ("right", (0, (2, 3)), (1, (3, 4)), "X=3 Y=4", (1, (3, 4))),
+    ("middle", (0, (2, 3)), (1, (3, 4)), "X=3 Y=4", (1, (3, 4))),
+    ("right", (1, (5, 5)), (0, (3, 7)), "X=3 Y=7", (0, (3, 7))),
+]
+BUTTONS = {"left": 1, "right": 2, "middle": 4}
+
+
+@test
+def only_the_left_button_keeps_a_drag_on_its_field(browser, url):
+    """A drag from one field onto the other: a held left button keeps the
+    moves with the field it went down on, any other button does not; the
+    click that follows acts on the cell the game took."""
+    for button, (from_side, from_cell), (to_side, to_cell), status, clicked in DRAGS:
+        game = Game(browser, url)
+        game.menu("NNew")
+        if to_side == 1:  # aiming; placing when it ends on the person's field
+            for cell in FLEET:
+                game.click_cell(0, cell)
+        page = game.page
+        start, end = game.centre(from_side, from_cell), game.centre(to_side, to_cell)
+        page.mouse("mouseMoved", *start)
+        page.mouse("mousePressed", *start, button, BUTTONS[button])
+        for i in range(1, 9):
+            page.mouse("mouseMoved", start[0] + (end[0] - start[0]) * i / 8, start[1] + (end[1] - start[1]) * i / 8,
+                       "none", BUTTONS[button])
+        page.mouse("mouseReleased", *end, button, 0)
+        case = f"{button} from {from_side}{from_cell} onto {to_side}{to_cell}"
+        got = f"{page.text('SB0')} {page.text('SB1')}"
+        check(got == status, f"{case}: the status bar reads {got!r}, not {status!r}")
+        names = "[...document.querySelectorAll('[role=gridcell]')].map(c => c.getAttribute('aria-label'))"
+        before = page.evaluate(names)
+        page.mouse("mousePressed", *end, "left", 1)
+        page.mouse("mouseReleased", *end, "left", 0)
+        page.settle()
+        changed = [(i // 100, (i % 100 % 10 + 1, i % 100 // 10 + 1))
+                   for i, (a, b) in enumerate(zip(before, page.evaluate(names))) if a != b]
+        # A shot also changes the person's field when the computer answers.
+        changed = [c for c in changed if clicked is None or c[0] == clicked[0]]
+        check(changed == ([clicked] if clicked else []), f"{case}: the click changed {changed}, not {clicked}")
+        page.close()
+
+
 @test
 def a_whole_game_to_a_win(browser, url):
     """The desktop screenshot's game played on to the person's win: each
