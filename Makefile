@@ -77,6 +77,11 @@ serve: web
 test-web: web
 	tests/web/web_test.py $(WEB_BUILD)/site
 
+# The browser's figures in headless Chromium: what the first playable view
+# transfers, its time against a bare page with one canvas, idle work.
+web-figures: web
+	scripts/web-figures.py $(WEB_BUILD)/site $(RUNS)
+
 # The Debian package, built by dpkg-buildpackage from debian/ as Debian builds
 # it: $(BUILD)/tarvol_*.deb and $(BUILD)/tarvol-dbgsym_*.deb, from a copy of
 # the tracked files in $(BUILD)/deb. It installs only the package's
@@ -142,6 +147,7 @@ bench: deps
 # start-up and memory again with both as Wayland clients of a private weston,
 # and of a private sway.
 figures: build
+	@$(MAKE) --no-print-directory web-figures
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
 	scripts/with-xvfb.sh scripts/with-sway.sh scripts/wayland-figures.sh $(BUILD) $(RUNS) sway
