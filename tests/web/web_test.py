@@ -83,6 +83,18 @@ class Game:
     def __init__(self, browser, url, scale=1, size=(700, 400), mobile=False, context=None):
         self.page = browser.page(context)
         self.page.clock(SECOND)
+        # The page's intervals: how many were started for each period, and
+        # which still run.
+        self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.started = {}; window.running = new Set();
+            const set = window.setInterval, clear = window.clearInterval;
+            window.setInterval = (f, period) => {
+              const id = set(f, period);
+              started[period] = (started[period] || 0) + 1;
+              running.add(id);
+              return id;
+            };
+            window.clearInterval = (id) => { running.delete(id); clear(id); };"""})
         self.page.metrics(*size, scale=scale, mobile=mobile)
         if mobile:
             self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
@@ -363,6 +375,41 @@ def the_about_window(browser, url):
         game.menu("NHelp")
     count, box = differing(page.shoot(client), first)
     check(count == 0, f"shown again, {count} pixels of the About window differ, within {box}")
+
+
+@test
+def a_second_click_on_a_falling_shell_keeps_its_rhythm(browser, url):
+    """A click on the computer's field while the shell falls enables the
+    running T2 again, which must not start its period over: the page's one
+    200 ms interval runs on, no second one is started."""
+    game = Game(browser, url)
+    place_by_mouse(game)
+    game.click_cell(1, WATER)
+    game.click_cell(1, WATER)
+    started = game.page.evaluate("started[200]")
+    check(started == 1, f"a second click started the shell's timer {started} times")
+    game.page.settle()
+
+
+@test
+def game_exit_ends_the_game_in_the_page(browser, url):
+    """Game > Exit while a shell falls: every timer stops, the window gives
+    way to the note that the game is over, and its button starts the page
+    anew, at its start-up."""
+    game = Game(browser, url)
+    place_by_mouse(game)
+    game.click_cell(1, HIDDEN[0])
+    check(game.page.evaluate("running.size") == 1, "no timer runs for the shell")
+    game.menu("N2")
+    check(game.page.evaluate("running.size") == 0, "a timer runs on after Exit")
+    check(game.page.evaluate("document.getElementById('client').hidden && !document.getElementById('ended').hidden"),
+          "the game is still shown after Exit")
+    check(game.page.evaluate("document.activeElement.id") == "again", "the focus is not on the button to play again")
+    game.page.evaluate("delete document.documentElement.dataset.playable")
+    game.page.click(*centre_of(game.page.box("#again")))
+    game.page.wait_for("document.documentElement?.dataset.playable !== undefined", "the page started anew")
+    for element, text in [("Schet", "0 : 0"), ("ss", "0 : 0"), ("Info", "")]:
+        check(game.page.text(element) == text, f"started anew, {element} reads {game.page.text(element)!r}")
 
 
 def ax_grid(nodes, name):
