@@ -220,7 +220,7 @@ class Page:
 
     KEYS = {
         "Tab": ("Tab", "Tab", 9), "Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27),
-        "Space": (" ", "Space", 32), "F10": ("F10", "F10", 121), "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
+        "Space": (" ", "Space", 32), "F10": ("F10", "F10", 121), "Alt": ("Alt", "AltLeft", 18), "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
         "ArrowUp": ("ArrowUp", "ArrowUp", 38), "ArrowRight": ("ArrowRight", "ArrowRight", 39),
         "ArrowDown": ("ArrowDown", "ArrowDown", 40), "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
         "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),

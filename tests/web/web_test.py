@@ -45,9 +45,10 @@ LAYOUT = {
     "Info": (10, 222, 521, 34), "SB": (0, 266, 541, 19), "SB0": (0, 268, 50, 17), "SB1": (50, 268, 50, 17),
     "SB2": (100, 268, 300, 17),
 }
-# The controls that show text, whose letters the browser's rasteriser draws
-# its own way; every other pixel of the client area is the desktop's.
-TEXTS = ["Name1", "Name2", "Label1", "Schet", "Panel4", "ss", "SB2"]
+# The controls that show text, with the width of their frame: the browser's
+# rasteriser draws the letters its own way, but in the same place within a
+# pixel; every other pixel of the client area is the desktop's.
+TEXTS = {"Name1": 2, "Name2": 2, "Label1": 0, "Schet": 0, "Panel4": 1, "ss": 0, "SB2": 1}
 WATER = next((c, r) for r in range(10, 0, -1) for c in range(10, 0, -1) if all(not near((c, r), s) for s in HIDDEN))
 
 TESTS = []
@@ -68,6 +69,13 @@ def differing(a, b):
     red, green, blue = ImageChops.difference(a, b).split()
     mask = ImageChops.lighter(ImageChops.lighter(red, green), blue).point(lambda v: 255 if v else 0)
     return sum(1 for v in mask.getdata() if v), mask.getbbox()
+
+
+def ink_box(picture):
+    """Where a control's letters are: the pixels not of its background (its
+    top-left pixel)."""
+    background = Image.new("RGB", picture.size, picture.getpixel((0, 0)))
+    return ImageChops.difference(picture, background).getbbox()
 
 
 def desktop_field(name, field):
@@ -169,10 +177,15 @@ def the_layout_is_the_desktop_client_areas(browser, url):
         box = game.page.box(f"#{name}")
         got = (box[0] - client[0], box[1] - client[1], box[2], box[3])
         check(got == want, f"{name} is at {got}, the desktop's at {want}")
+    game.page.evaluate("document.fonts.ready.then(() => true)")
     shot = game.page.shoot(client)
     desktop = Image.open(os.path.join(SHOTS, "empty-board.png")).convert("RGB").crop((0, MENU_BAR, 541, MENU_BAR + 285))
-    for name in TEXTS:
+    for name, frame in TEXTS.items():
         left, top, width, height = LAYOUT[name]
+        inside = (left + frame, top + frame, left + width - frame, top + height - frame)
+        ink = [ink_box(picture.crop(inside)) for picture in (shot, desktop)]
+        check(ink[1] is not None and ink[0] is not None and all(abs(a - b) <= 1 for a, b in zip(*ink)),
+              f"{name}: its letters cover {ink[0]}, on the desktop {ink[1]} (left, top, right, bottom)")
         for picture in (shot, desktop):
             picture.paste((0, 0, 0), (left, top, left + width, top + height))
     count, box = differing(shot, desktop)
@@ -210,7 +223,12 @@ def fire_by_mouse(game, cell):
 
 def place_by_keys(game):
     page = game.page
-    page.key("F10")
+    for key in ("F10", "Alt"):  # each reaches the menu bar; Escape leaves it
+        page.key(key)
+        check(page.evaluate("document.activeElement.id") == "NGame", f"{key} does not reach the menu bar")
+        page.key("Escape")
+        check(page.evaluate("document.activeElement.id") != "NGame", "Escape does not leave the menu bar")
+    page.key("Alt")
     page.key("ArrowDown")  # Game's menu, on New
     page.key("Enter")
     # The command hands the keys back to the field they came from.

@@ -205,15 +205,20 @@
       showFrames();
     });
   }
+  // F10, or Alt pressed and released with no other key between.
+  let altAlone = false;
   document.addEventListener("keydown", (e) => {
     if (!keyed[lastField] && !dialog.open) {
       keyed[lastField] = true;
       showFrames();
     }
-    if (e.key === "F10" || (e.key === "Alt" && !e.repeat)) {
-      e.preventDefault();
-      if (!dialog.open) openMenuBar();
-    }
+    altAlone = e.key === "Alt" && (altAlone || !e.repeat);
+    if (e.key === "F10" || e.key === "Alt") e.preventDefault();
+    if (e.key === "F10" && !dialog.open) openMenuBar();
+  });
+  document.addEventListener("keyup", (e) => {
+    if (e.key === "Alt" && altAlone && !dialog.open) openMenuBar();
+    altAlone = false;
   });
 
   // The menu bar: Game (New, Exit) and Reference; F10 or Alt reaches it,
