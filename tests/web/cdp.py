@@ -110,10 +110,14 @@ class Browser:
                 said.append(f"log {entry['level']}: {entry.get('text')} {entry.get('url', '')}")
         return said
 
-    def page(self, context=None):
-        if context is None:
-            context = self.send("Target.createBrowserContext")["browserContextId"]
-        target = self.send("Target.createTarget", {"url": "about:blank", "browserContextId": context})["targetId"]
+    def page(self, context=None, default_context=False):
+        """A new page; in the browser's own profile with `default_context`
+        (the only one where a site can be installed), otherwise in a browser
+        context of its own unless one is given."""
+        params = {"url": "about:blank"}
+        if not default_context:
+            params["browserContextId"] = context or self.send("Target.createBrowserContext")["browserContextId"]
+        target = self.send("Target.createTarget", params)["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         return Page(self, session, target, context)
 

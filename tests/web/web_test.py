@@ -88,8 +88,8 @@ class Game:
     """A page of the site with its calendar clock stopped at the desktop
     screenshots' second."""
 
-    def __init__(self, browser, url, scale=1, size=(700, 400), mobile=False, context=None):
-        self.page = browser.page(context)
+    def __init__(self, browser, url, scale=1, size=(700, 400), mobile=False, default_context=False):
+        self.page = browser.page(default_context=default_context)
         self.page.clock(SECOND)
         # The page's intervals: how many were started for each period, and
         # which still run.
@@ -483,12 +483,19 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
 
 
 @test
-def plays_offline_after_one_visit(browser, url, server):
-    """After one visit the service worker keeps the site: with the server
-    stopped, a reload is playable, its fonts and About picture included."""
-    context = browser.send("Target.createBrowserContext")["browserContextId"]
-    game = Game(browser, url, context=context)
+def installs_and_plays_offline_after_one_visit(browser, url, server):
+    """The site can be installed (Chromium finds its manifest, icons and
+    service worker sound); after one visit the service worker keeps the
+    site: with the server stopped, a reload is playable, its fonts and
+    About picture included."""
+    game = Game(browser, url, default_context=True)
     game.page.wait_for("navigator.serviceWorker.controller !== null", "the service worker", timeout=30)
+    manifest = game.page.send("Page.getAppManifest")
+    check(manifest["errors"] == [], f"the manifest: {manifest['errors']}")
+    icons = {icon["sizes"] for icon in manifest.get("manifest", {}).get("icons", [])}
+    check({"192x192", "512x512"} <= icons, f"the manifest's icons are {icons}")
+    errors = game.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+    check(errors == [], f"Chromium would not install it: {errors}")
     server.stop()
     try:
         game.page.send("Page.reload")

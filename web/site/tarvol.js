@@ -10,6 +10,31 @@
   const PERIODS = [300, 200]; // T1, the sinking ship; T2, the falling shell
   const $ = (id) => document.getElementById(id);
 
+  // The two fields, each in a frame under its heading, which also names its
+  // grid for a screen reader.
+  const SIDES = [["P1", "Name1", "IPole1", "People"], ["P2", "Name2", "IPole2", "Computer"]];
+  for (const [side, [frame, heading, image, caption]] of SIDES.entries()) {
+    const title = document.createElement("div");
+    title.id = heading;
+    title.className = "panel heading";
+    title.dataset.bevel = "raised raised 1";
+    title.append(Object.assign(document.createElement("span"), { textContent: caption }));
+    const field = document.createElement("div");
+    field.id = image;
+    field.className = "field";
+    field.dataset.side = String(side);
+    const canvas = Object.assign(document.createElement("canvas"), { width: FIELD, height: FIELD });
+    canvas.setAttribute("aria-hidden", "true");
+    const keyframe = Object.assign(document.createElement("div"), { className: "keyframe", hidden: true });
+    const grid = Object.assign(document.createElement("div"), { className: "grid", tabIndex: 0 });
+    grid.setAttribute("role", "grid");
+    grid.setAttribute("aria-label", caption);
+    grid.setAttribute("aria-rowcount", "10");
+    grid.setAttribute("aria-colcount", "10");
+    field.append(canvas, keyframe, grid);
+    $(frame).append(title, field);
+  }
+
   // The classic bevels, one ring a pixel: the top and left edges in one
   // colour, the bottom and right (and the corners there) in the other.
   const BEVEL = { raised: ["#fff", "#808080"], lowered: ["#808080", "#fff"] };
