@@ -203,6 +203,10 @@ def denser_screens_scale_the_fields_by_whole_pixels(browser, url):
         window = game.page.box("#window")
         check(window[0] >= 0 and window[1] >= 0 and window[0] + window[2] <= size[0] and
               window[1] + window[3] <= size[1], f"the window {window} does not fit a {size} screen")
+        if mobile:  # a double tap on a field is two shots, never a zoom
+            gestures = game.page.evaluate("[...document.querySelectorAll('.field')]"
+                                          ".map(f => getComputedStyle(f).touchAction)")
+            check(gestures == ["none", "none"], f"the fields let the browser take gestures: {gestures}")
         shot = game.field_picture(0)
         want = plain.resize((FIELD * scale, FIELD * scale), Image.NEAREST)
         check(shot.size == want.size, f"at {scale}: the field is {shot.size}, not {want.size}")
@@ -480,6 +484,10 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
           str([(a, b) for a, b in zip(computer, want) if a != b][:3]))
     said = game.page.said()
     check(said.startswith(f"X={HIDDEN[0][0]}, Y={HIDDEN[0][1]}: влучили!"), f"after the hit: {said!r}")
+    # The score's numbers, named by whose they are.
+    names = {n.get("name", {}).get("value") for n in nodes}
+    for name in ("рахунок: ви 0, комп'ютер 0", "кораблі на плаву: ваші 10, комп'ютера 9"):
+        check(name in names, f"nothing in the accessibility tree is named {name!r}")
 
 
 @test
