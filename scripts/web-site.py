@@ -71,7 +71,11 @@ def notices(site):
     parts = ["<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Tarvol: notices</title>"
              "<meta name=\"viewport\" content=\"width=device-width\"></head><body>\n<h1>Notices</h1>\n"
              "<p>The page draws its texts with these fonts, copied from Debian's packages of them and cut down "
-             "to the letters the game writes; the game's module holds emscripten's C and C++ runtime.</p>\n"]
+             "to the letters the game writes (by fontTools' subsetter, into WOFF2: the files served here are "
+             "that modified form; their source is each font as its package ships it, named below); the game's "
+             "module holds emscripten's C and C++ runtime.</p>\n<ul>\n" +
+             "".join(f"<li>fonts/{os.path.splitext(os.path.basename(source))[0]}.woff2: {html.escape(source)} "
+                     f"of the Debian package {package}</li>\n" for package, source in FONTS) + "</ul>\n"]
     packages = sorted({package for package, _ in FONTS}) + ["emscripten"]
     for package in packages:
         with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
