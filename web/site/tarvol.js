@@ -296,7 +296,8 @@
   const showAbout = () => dialog.showModal();
   $("Form1Close").addEventListener("click", () => dialog.close());
   dialog.addEventListener("keydown", (e) => {
-    if (e.key === "Enter") {
+    // Enter on the notices' link follows it.
+    if (e.key === "Enter" && e.target.id !== "Notices") {
       e.preventDefault();
       dialog.close();
     }
