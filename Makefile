@@ -15,6 +15,9 @@ RUNS ?= 15
 # The package builds at most two jobs at once, as Debian's own builders do.
 PACKAGE_JOBS ?= 2
 WINDOWS_BUILD ?= build-windows
+# The browser's site (`make web`) and the port `make serve` serves it on.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 # Qt 6 built for 64-bit Windows with MinGW-w64 (see README, "Windows"); the
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
@@ -22,7 +25,7 @@ QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 # beside it.
 QT_MINGW_OUT ?= build-qt-mingw/qt6-mingw
 
-.PHONY: all deps build run test test-asan test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan web serve test-web web-figures test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
 
 all: build
 
@@ -54,7 +57,30 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
 	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-asan
+
+# The browser's game: game/ and render/ compiled to WebAssembly by Debian's
+# emscripten with the page around them, laid out in $(WEB_BUILD)/site (any
+# static host serves it as it is; docs/web.md).
+web: deps
+	scripts/web-build.sh $(WEB_BUILD) $(JOBS)
+
+# The site on this machine's own address, port WEB_PORT; Ctrl+C stops it.
+serve: web
+	scripts/web-serve.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The site played in Debian's headless Chromium through its DevTools
+# protocol: pixels against the desktop's, mouse, keys and touch, a whole
+# game, the About window, the accessibility tree, offline play, and not one
+# console message.
+test-web: web
+	tests/web/web_test.py $(WEB_BUILD)/site
+
+# The browser's figures in headless Chromium: what the first playable view
+# transfers, its time against a bare page with one canvas, idle work.
+web-figures: web
+	scripts/web-figures.py $(WEB_BUILD)/site $(RUNS)
 
 # The Debian package, built by dpkg-buildpackage from debian/ as Debian builds
 # it: $(BUILD)/tarvol_*.deb and $(BUILD)/tarvol-dbgsym_*.deb, from a copy of
@@ -121,6 +147,7 @@ bench: deps
 # start-up and memory again with both as Wayland clients of a private weston,
 # and of a private sway.
 figures: build
+	@$(MAKE) --no-print-directory web-figures
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
 	scripts/with-xvfb.sh scripts/with-sway.sh scripts/wayland-figures.sh $(BUILD) $(RUNS) sway
@@ -175,4 +202,4 @@ test-windows: build
 	fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

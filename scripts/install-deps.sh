@@ -19,6 +19,7 @@ packages=(
   sway swaybg mutter dbus libwayland-dev
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   orca speech-dispatcher
+  emscripten nodejs node-acorn python3-fonttools python3-brotli chromium python3-websocket
 )
 
 missing=()

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Lays out the browser's site: the page (web/site/), the game's module as
+emscripten built it, the About picture, the icon at the sizes a home screen
+asks for, the layout's fonts from Debian's font packages with their notices,
+the web app manifest and the service worker with the list of every file.
+
+  usage: scripts/web-site.py MODULE_DIR SITE_DIR
+
+The same inputs give the same site byte for byte: the service worker's
+version is a digest of the other files.
+"""
+
+import hashlib
+import html
+import json
+import logging
+import os
+import shutil
+import sys
+
+from PIL import Image
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The free fonts that stand in for the layout's families on the desktop
+# (app/widgets/fonts.cpp), each with the Debian package that holds it.
+FONTS = [
+    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
+    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
+    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"),
+    ("fonts-urw-base35", "/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf"),
+    ("fonts-urw-base35", "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf"),
+    ("fonts-comic-neue", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"),
+    ("fonts-comic-neue", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"),
+]
+# What the page writes: Latin, Ukrainian and Russian letters, the
+# apostrophe and punctuation of the messages. Everything else of the fonts
+# is left out of the copy, which is what keeps them small.
+UNICODES = [*range(0x20, 0x7F), *range(0xA0, 0x100), *range(0x400, 0x460), 0x490, 0x491, *range(0x2010, 0x2027),
+            0x2032, 0x2039, 0x203A, 0x20AC, 0x2116, 0x2122, 0x2715]
+
+PAGE = ["index.html", "tarvol.css", "tarvol.js"]
+MODULE = ["tarvol-module.js", "tarvol-module.wasm"]
+ICON_SIZES = [32, 192, 512]
+
+
+def subset_font(source, target):
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    font = TTFont(source)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=UNICODES)
+    subsetter.subset(font)
+    font.flavor = "woff2"
+    font.save(target, reorderTables=False)
+
+
+def icons(site):
+    # Whole multiples of the 32 x 32 pixel art, pixel for pixel.
+    art = Image.open(os.path.join(ROOT, "assets", "tarvol.xpm")).convert("RGBA")
+    for size in ICON_SIZES:
+        art.resize((size, size), Image.NEAREST).save(os.path.join(site, f"icon-{size}.png"), optimize=True)
+
+
+def notices(site):
+    parts = ["<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Tarvol: notices</title>"
+             "<meta name=\"viewport\" content=\"width=device-width\"></head><body>\n<h1>Notices</h1>\n"
+             "<p>The page draws its texts with these fonts, copied from Debian's packages of them and cut down "
+             "to the letters the game writes (by fontTools' subsetter, into WOFF2: the files served here are "
+             "that modified form; their source is each font as its package ships it, named below); the game's "
+             "module holds emscripten's C and C++ runtime.</p>\n<ul>\n" +
+             "".join(f"<li>fonts/{os.path.splitext(os.path.basename(source))[0]}.woff2: {html.escape(source)} "
+                     f"of the Debian package {package}</li>\n" for package, source in FONTS) + "</ul>\n"]
+    packages = sorted({package for package, _ in FONTS}) + ["emscripten"]
+    for package in packages:
+        with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
+            text = f.read()
+        parts.append(f"<h2>{package}</h2>\n<pre>{html.escape(text)}</pre>\n")
+    with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:
+        parts.append(f"<h2>Tarvol</h2>\n<pre>{html.escape(f.read())}</pre>\n")
+    parts.append("</body></html>\n")
+    with open(os.path.join(site, "notices.html"), "w", encoding="utf-8") as f:
+        f.write("".join(parts))
+
+
+def manifest(site):
+    data = {
+        "name": "Tarvol",
+        "short_name": "Tarvol",
+        "description": "Naval battle against the computer",
+        "lang": "en",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "orientation": "landscape",
+        "background_color": "#c0c0c0",
+        "theme_color": "#a6caf0",
+        "icons": [{"src": f"icon-{size}.png", "sizes": f"{size}x{size}", "type": "image/png"}
+                  for size in ICON_SIZES],
+    }
+    with open(os.path.join(site, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def service_worker(site):
+    files = sorted(name for name in os.listdir(site) if os.path.isfile(os.path.join(site, name)) and name != "sw.js")
+    files += sorted(f"fonts/{name}" for name in os.listdir(os.path.join(site, "fonts")))
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode())
+        with open(os.path.join(site, name), "rb") as f:
+            digest.update(f.read())
+    with open(os.path.join(ROOT, "web", "site", "sw.js"), encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("@VERSION@", "tarvol-" + digest.hexdigest()[:16])
+    text = text.replace("@FILES@", json.dumps(["./"] + files))
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    # fontTools names every table it drops for want of a subsetter (FFTM, a
+    # font editor's time stamps).
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    module, site = sys.argv[1:]
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    os.makedirs(os.path.join(site, "fonts"))
+    for name in PAGE:
+        shutil.copyfile(os.path.join(ROOT, "web", "site", name), os.path.join(site, name))
+    for name in MODULE:
+        shutil.copyfile(os.path.join(module, name), os.path.join(site, name))
+    shutil.copyfile(os.path.join(ROOT, "assets", "about.jpg"), os.path.join(site, "about.jpg"))
+    for _, source in FONTS:
+        name = os.path.splitext(os.path.basename(source))[0] + ".woff2"
+        subset_font(source, os.path.join(site, "fonts", name))
+    icons(site)
+    notices(site)
+    manifest(site)
+    service_worker(site)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,330 @@
+// The page around the game's module: it shows what the game writes and
+// hands the player's events to the game, as the desktop's Qt shell does.
+// The rules, the pictures, the keyboard's cell and every spoken text are
+// the module's (web/page_window.cpp); nothing here decides a move.
+"use strict";
+
+(() => {
+  const FIELD = 161;
+  const CELL = 16;
+  const PERIODS = [300, 200]; // T1, the sinking ship; T2, the falling shell
+  const $ = (id) => document.getElementById(id);
+
+  // The two fields, each in a frame under its heading, which also names its
+  // grid for a screen reader.
+  const SIDES = [["P1", "Name1", "IPole1", "People"], ["P2", "Name2", "IPole2", "Computer"]];
+  for (const [side, [frame, heading, image, caption]] of SIDES.entries()) {
+    const title = document.createElement("div");
+    title.id = heading;
+    title.className = "panel heading";
+    title.dataset.bevel = "raised raised 1";
+    title.append(Object.assign(document.createElement("span"), { textContent: caption }));
+    const field = document.createElement("div");
+    field.id = image;
+    field.className = "field";
+    field.dataset.side = String(side);
+    const canvas = Object.assign(document.createElement("canvas"), { width: FIELD, height: FIELD });
+    canvas.setAttribute("aria-hidden", "true");
+    const keyframe = Object.assign(document.createElement("div"), { className: "keyframe", hidden: true });
+    const grid = Object.assign(document.createElement("div"), { className: "grid", tabIndex: 0 });
+    grid.setAttribute("role", "grid");
+    grid.setAttribute("aria-label", caption);
+    grid.setAttribute("aria-rowcount", "10");
+    grid.setAttribute("aria-colcount", "10");
+    field.append(canvas, keyframe, grid);
+    $(frame).append(title, field);
+  }
+
+  // The classic bevels, one ring a pixel: the top and left edges in one
+  // colour, the bottom and right (and the corners there) in the other.
+  const BEVEL = { raised: ["#fff", "#808080"], lowered: ["#808080", "#fff"] };
+  for (const panel of document.querySelectorAll("[data-bevel]")) {
+    const [outer, inner, width] = panel.dataset.bevel.split(" ");
+    let inset = 0;
+    const rings = [];
+    for (const kind of [outer, inner]) {
+      if (kind === "none") continue;
+      for (let i = 0; i < Number(width); i++, inset++) {
+        const ring = document.createElement("div");
+        ring.className = "ring";
+        ring.style.inset = `${inset}px`;
+        ring.style.boxShadow = `inset -1px -1px ${BEVEL[kind][1]}, inset 1px 1px ${BEVEL[kind][0]}`;
+        rings.push(ring);
+      }
+    }
+    panel.prepend(...rings);
+    panel.style.setProperty("--frame", `${inset}px`);
+  }
+
+  const fields = [$("IPole1"), $("IPole2")];
+  const grids = fields.map((f) => f.querySelector(".grid"));
+  const frames = fields.map((f) => f.querySelector(".keyframe"));
+  const contexts = fields.map((f) => f.querySelector("canvas").getContext("2d", { alpha: false }));
+  const texts = [$("Info").querySelector("span"), $("Schet"), $("ss"), $("SB0").querySelector("span"),
+    $("SB1").querySelector("span")];
+  const announcement = $("announcement");
+  const dialog = $("Form1");
+  const gameMenu = $("NGameMenu");
+
+  // The cells of each grid, named by the module as the desktop names them.
+  for (const [side, grid] of grids.entries()) {
+    for (let row = 1; row <= 10; row++) {
+      const line = document.createElement("div");
+      line.setAttribute("role", "row");
+      line.setAttribute("aria-rowindex", String(row));
+      for (let col = 1; col <= 10; col++) {
+        const cell = document.createElement("div");
+        cell.setAttribute("role", "gridcell");
+        cell.setAttribute("aria-colindex", String(col));
+        cell.id = `cell-${side}-${col}-${row}`;
+        cell.style.left = `${(col - 1) * CELL}px`;
+        cell.style.top = `${(row - 1) * CELL}px`;
+        line.append(cell);
+      }
+      grid.append(line);
+    }
+  }
+
+  let module = null;
+  const timers = [0, 0];
+  const pictures = [null, null];
+
+  // What the module calls (web/page_window.cpp).
+  const page = {
+    setText(id, text) {
+      if (id < texts.length) texts[id].textContent = text;
+      else (id === 5 ? $("Schet") : $("ss")).setAttribute("aria-label", text);
+    },
+    // Called only when a timer is switched: a running one keeps its rhythm.
+    setTimer(id, enabled) {
+      clearInterval(timers[id]);
+      timers[id] = enabled ? setInterval(() => module._tarvol_tick(id), PERIODS[id]) : 0;
+    },
+    // Straight from the module's memory: its RGBA copy of the field.
+    paint(side, pointer, x, y, width, height) {
+      const buffer = module.HEAPU8.buffer;
+      if (!pictures[side] || pictures[side].data.buffer !== buffer || pictures[side].pointer !== pointer) {
+        pictures[side] = new ImageData(new Uint8ClampedArray(buffer, pointer, FIELD * FIELD * 4), FIELD, FIELD);
+        pictures[side].pointer = pointer;
+      }
+      contexts[side].putImageData(pictures[side], 0, 0, x, y, width, height);
+    },
+    cellName(side, col, row, name) {
+      $(`cell-${side}-${col}-${row}`).setAttribute("aria-label", name);
+    },
+    // A fresh node each time, so that the same words said twice are heard
+    // twice.
+    announce(text) {
+      const said = document.createElement("div");
+      said.textContent = text;
+      announcement.replaceChildren(said);
+    },
+  };
+
+  // Pointer: as the desktop's, a move over either field goes to the game
+  // relative to that field; while the left button pressed on a field is
+  // held, the moves stay that field's (pointer capture), other buttons
+  // capture nothing.
+  let held = null;
+  const fieldAt = (x, y) => document.elementFromPoint(x, y)?.closest(".field") ?? null;
+  const pixel = (field, e) => {
+    const box = field.getBoundingClientRect();
+    return [Math.floor(((e.clientX - box.left) * FIELD) / box.width),
+      Math.floor(((e.clientY - box.top) * FIELD) / box.height)];
+  };
+  const sideOf = (field) => Number(field.dataset.side);
+  const target = (e) => {
+    if (!(e.buttons & 1)) held = null;
+    return held ?? fieldAt(e.clientX, e.clientY);
+  };
+  const move = (field, e) => {
+    keyed[sideOf(field)] = false;
+    showFrames();
+    module._tarvol_move(...pixel(field, e));
+  };
+  const press = (e) => {
+    if (e.button === 0) held = fieldAt(e.clientX, e.clientY);
+    if (held) held.setPointerCapture(e.pointerId);
+    const field = target(e);
+    if (field) module._tarvol_press(sideOf(field));
+  };
+  const client = $("client");
+  client.addEventListener("pointerdown", (e) => {
+    if (!module) return;
+    closeMenu(false);
+    const field = fieldAt(e.clientX, e.clientY);
+    if (e.pointerType === "touch") {
+      // A tap is the move onto the cell, then the click.
+      if (!field) return;
+      e.preventDefault();
+      move(field, e);
+      module._tarvol_press(sideOf(field));
+      return;
+    }
+    if (field) e.preventDefault();
+    press(e);
+  });
+  client.addEventListener("pointermove", (e) => {
+    if (!module || e.pointerType === "touch") return;
+    // A second button pressed while another is down comes as a move.
+    if (e.button >= 0 && e.buttons & [1, 4, 2][e.button]) {
+      press(e);
+      return;
+    }
+    const field = target(e);
+    if (field) move(field, e);
+  });
+  client.addEventListener("pointerup", (e) => {
+    if (e.button === 0) held = null;
+  });
+  client.addEventListener("contextmenu", (e) => {
+    if (e.target.closest(".field")) e.preventDefault();
+  });
+
+  // Keys: each field keeps its keyboard cell; the module turns a key into
+  // the move and the click a mouse would make. The frame shows on the
+  // focused field from the first key until the mouse moves over it.
+  const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Home: 4, End: 5, PageUp: 6, PageDown: 7,
+    " ": -1, Enter: -1 };
+  const keyed = [false, false];
+  let lastField = 0;
+  const showFrames = () => {
+    for (const side of [0, 1]) {
+      const cell = module ? module._tarvol_key_cell(side) : 0x0101;
+      const col = cell & 0xff, row = cell >> 8;
+      frames[side].style.left = `${(col - 1) * CELL - 1}px`;
+      frames[side].style.top = `${(row - 1) * CELL - 1}px`;
+      frames[side].hidden = !(keyed[side] && document.activeElement === grids[side]);
+      grids[side].setAttribute("aria-activedescendant", `cell-${side}-${col}-${row}`);
+    }
+  };
+  const readerKeys = {
+    KeyS: () => module._tarvol_say_summary(),
+    KeyL: () => module._tarvol_say_last_shots(),
+    KeyR: () => module._tarvol_say_again(),
+    KeyJ: () => {
+      if (module._tarvol_jump_to_last_shot()) {
+        keyed[0] = true;
+        grids[0].focus();
+      }
+    },
+  };
+  for (const [side, grid] of grids.entries()) {
+    grid.addEventListener("focus", () => {
+      lastField = side;
+      showFrames();
+    });
+    grid.addEventListener("blur", showFrames);
+    grid.addEventListener("keydown", (e) => {
+      if (!module || e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.key in KEYS) {
+        e.preventDefault();
+        keyed[side] = true;
+        module._tarvol_key(side, KEYS[e.key]);
+      } else if (e.code in readerKeys) {
+        e.preventDefault();
+        readerKeys[e.code]();
+      } else if (e.key === "Tab") {
+        keyed[1 - side] = true;
+      }
+      showFrames();
+    });
+  }
+  // F10, or Alt pressed and released with no other key between.
+  let altAlone = false;
+  document.addEventListener("keydown", (e) => {
+    if (!keyed[lastField] && !dialog.open) {
+      keyed[lastField] = true;
+      showFrames();
+    }
+    altAlone = e.key === "Alt" && (altAlone || !e.repeat);
+    if (e.key === "F10" || e.key === "Alt") e.preventDefault();
+    if (e.key === "F10" && !dialog.open) openMenuBar();
+  });
+  document.addEventListener("keyup", (e) => {
+    if (e.key === "Alt" && altAlone && !dialog.open) openMenuBar();
+    altAlone = false;
+  });
+
+  // The menu bar: Game (New, Exit) and Reference; F10 or Alt reaches it,
+  // then the arrows, Enter and Escape.
+  const bar = [$("NGame"), $("NHelp")];
+  const items = [$("NNew"), $("N2")];
+  const openMenuBar = () => bar[0].focus();
+  const openMenu = () => {
+    gameMenu.hidden = false;
+    bar[0].setAttribute("aria-expanded", "true");
+    items[0].focus();
+  };
+  const closeMenu = (refocus) => {
+    gameMenu.hidden = true;
+    bar[0].setAttribute("aria-expanded", "false");
+    if (refocus) grids[lastField].focus();
+  };
+  const commands = {
+    NNew: () => module?._tarvol_new_game(),
+    N2: () => exitGame(),
+    NHelp: () => showAbout(),
+  };
+  const run = (id) => {
+    closeMenu(id !== "NHelp");
+    commands[id]();
+  };
+  bar[0].addEventListener("click", () => (gameMenu.hidden ? openMenu() : closeMenu(true)));
+  for (const button of [bar[1], ...items]) button.addEventListener("click", () => run(button.id));
+  $("MainMenu1").addEventListener("keydown", (e) => {
+    const inMenu = items.includes(document.activeElement);
+    const list = inMenu ? items : bar;
+    const at = list.indexOf(document.activeElement);
+    const step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -1, ArrowDown: 1 }[e.key];
+    if (e.key === "Escape") closeMenu(true);
+    else if (inMenu && (e.key === "ArrowUp" || e.key === "ArrowDown")) list[(at + step + 2) % 2].focus();
+    else if (!inMenu && (e.key === "ArrowLeft" || e.key === "ArrowRight")) list[(at + step + 2) % 2].focus();
+    else if (!inMenu && e.key === "ArrowDown" && at === 0) openMenu();
+    else if (e.key === "Enter" || e.key === " ") {
+      if (document.activeElement === bar[0]) openMenu();
+      else run(document.activeElement.id);
+    } else return;
+    e.preventDefault();
+    e.stopPropagation();
+  });
+  document.addEventListener("pointerdown", (e) => {
+    if (!e.target.closest("#MainMenu1")) closeMenu(false);
+  });
+
+  // Reference: the About window, modal; the game's timers run on behind it.
+  const showAbout = () => dialog.showModal();
+  $("Form1Close").addEventListener("click", () => dialog.close());
+  dialog.addEventListener("keydown", (e) => {
+    // Enter on the notices' link follows it.
+    if (e.key === "Enter" && e.target.id !== "Notices") {
+      e.preventDefault();
+      dialog.close();
+    }
+  });
+  dialog.addEventListener("close", () => grids[lastField].focus());
+
+  // Game > Exit: the game ends here and now, as the program would; its
+  // window shows how to play again. An installed game's own window closes.
+  const exitGame = () => {
+    for (const id of [0, 1]) clearInterval(timers[id]);
+    module = null;
+    $("client").hidden = true;
+    $("MainMenu1").hidden = true;
+    $("ended").hidden = false;
+    $("again").focus();
+    if (matchMedia("(display-mode: standalone)").matches) window.close();
+  };
+  $("again").addEventListener("click", () => location.reload());
+
+  // The same calendar second deals the same game as the desktop program.
+  TarvolModule({ page }).then((loaded) => {
+    module = loaded;
+    module._tarvol_start(Math.floor(Date.now() / 1000));
+    showFrames();
+    performance.mark("tarvol-playable");
+    document.documentElement.dataset.playable = "";
+  });
+
+  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
+})();
