@@ -3,12 +3,14 @@
 // window manager may do with its windows. The Windows build's tests run
 // this program with TARVOL_WINDOWS_FOLDER (the folder a player unzips) and
 // TARVOL_WINE (tests/windows/wine.sh), and TARVOL_WINDOW_STYLE
-// (tests/windows/window_style.cpp, which prints how Windows sees a window);
+// (tests/windows/window_style.cpp, which prints how Windows sees a window
+// and maximises it as other programs do);
 // without them every test skips. Wine's
 // prefix is made for these tests in a temporary folder, with the Xvfb as its
 // display from the start: Wine's desktop process, which the first program
 // of a prefix starts, keeps the display it was started with. The About
-// window's place is tried on small screens at 96 and 192 dpi.
+// window's place, and a maximise of either window by another program, are
+// tried on small screens at 96 and 192 dpi.
 //
 // Under Wine with no window manager the X window of a top-level window is its
 // Windows client area: the menu bar, which Qt draws inside the client area,
@@ -53,11 +55,15 @@ std::string Quoted(const std::string& word) {
 }
 
 // The names tests/windows/window_style.cpp prints for the program's window
-// of this title, as Windows sees it: its style bits and DPI awareness. Run
-// in the program's own prefix, where Windows knows its windows.
-std::set<std::string> WindowsStyle(const std::string& prefix, const std::string& display, const std::string& title) {
+// of this title, as Windows sees it: its style bits, DPI awareness, state
+// and rectangles; after `action` (a maximise, as other programs send it)
+// when one is given. Run in the program's own prefix, where Windows knows
+// its windows.
+std::set<std::string> WindowsStyle(const std::string& prefix, const std::string& display, const std::string& title,
+                                   const std::string& action = "") {
   const std::string command = "DISPLAY=" + Quoted(display) + " bash " + Quoted(Env("TARVOL_WINE")) + " run " +
-                              Quoted(prefix) + " " + Quoted(Env("TARVOL_WINDOW_STYLE")) + " " + Quoted(title);
+                              Quoted(prefix) + " " + Quoted(Env("TARVOL_WINDOW_STYLE")) + " " + Quoted(title) +
+                              (action.empty() ? "" : " " + Quoted(action));
   std::set<std::string> names;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return names;
@@ -108,14 +114,18 @@ std::string FixedFrameFaults(XServer& server, Window window, bool minimise) {
   return faults;
 }
 
+std::string Joined(const std::set<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += word + " ";
+  return joined;
+}
+
 // Windows' own view of a window with the thin fixed dialog frame: a caption
 // and a system menu, no sizing border, no maximise box, a minimise box only
 // where asked for; per-monitor DPI aware, as the manifest and Qt both ask.
 void ExpectFixedFrameStyle(const std::set<std::string>& style, bool minimise) {
   ASSERT_FALSE(style.empty()) << "window_style.exe could not read the window";
-  std::string names;
-  for (const std::string& name : style) names += name + " ";
-  SCOPED_TRACE("Windows sees " + names);
+  SCOPED_TRACE("Windows sees " + Joined(style));
   EXPECT_TRUE(style.contains("WS_CAPTION"));
   EXPECT_TRUE(style.contains("WS_SYSMENU"));
   EXPECT_FALSE(style.contains("WS_THICKFRAME"));
@@ -291,19 +301,6 @@ TEST_F(WineProgram, BothWindowsHaveAFixedFrameWithoutMaximise) {
   ExpectFixedFrameStyle(WindowsStyle(prefix, server->Name(), "Reference"), false);
 }
 
-// The About window's place, (522, 507), reaches past the bottom and the
-// right of a small screen: it is pulled onto the screen, its frame and all,
-// whatever the screen's dots per inch. Windows' own view of its outer
-// rectangle and the screen's work area, each case on a screen and in a Wine
-// prefix of its own.
-struct AboutScreen {
-  int width;
-  int height;
-  int dpi;
-};
-
-class WineAboutOnScreen : public ::testing::TestWithParam<AboutScreen> {};
-
 // "left,top,right,bottom" after "name=" among window_style.exe's words.
 std::optional<std::array<long, 4>> RectNamed(const std::set<std::string>& words, const std::string& name) {
   for (const std::string& word : words) {
@@ -316,52 +313,103 @@ std::optional<std::array<long, 4>> RectNamed(const std::set<std::string>& words,
   return std::nullopt;
 }
 
-TEST_P(WineAboutOnScreen, AboutStaysInsideTheWorkArea) {
-  if (!Configured()) GTEST_SKIP() << "no Windows build to run (make test-windows)";
-  if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-  const AboutScreen screen = GetParam();
-  XServer server(screen.width, screen.height);
-  std::string fault;
-  const std::string prefix = MakeWinePrefix(server, fault);
-  struct Removed {
-    const std::string& prefix;
-    ~Removed() { RemoveWinePrefix(prefix); }
-  } removed{prefix};
-  ASSERT_EQ(fault, "");
-  Process dpi({"bash", Env("TARVOL_WINE"), "dpi", prefix, std::to_string(screen.dpi)}, {"DISPLAY=" + server.Name()}, -1,
-              true);
-  ASSERT_EQ(dpi.WaitForExit(120s), 0) << "Wine did not take " << screen.dpi << " dpi";
+// A screen's size and dots per inch.
+struct WineScreen {
+  int width;
+  int height;
+  int dpi;
+};
 
-  Process tarvol({"bash", Env("TARVOL_WINE"), "run", prefix, Env("TARVOL_WINDOWS_FOLDER") + "/tarvol.exe"},
-                 {"DISPLAY=" + server.Name()});
+// Small screens, where the About window's place reaches past the bottom and
+// the right, at 96 and 192 dpi.
+constexpr std::array<WineScreen, 2> kSmallScreens{{{1024, 640, 96}, {1920, 1200, 192}}};
+
+std::string ScreenName(const ::testing::TestParamInfo<WineScreen>& param) {
+  return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "At" +
+         std::to_string(param.param.dpi) + "Dpi";
+}
+
+// The program on a screen of a size and dots per inch of its own, in a Wine
+// prefix made for it with that screen.
+class WineOnScreen : public ::testing::TestWithParam<WineScreen> {
+ protected:
+  void SetUp() override {
+    if (!Configured()) GTEST_SKIP() << "no Windows build to run (make test-windows)";
+    if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    screen = GetParam();
+    scale = screen.dpi / 96.0;
+    server.emplace(screen.width, screen.height);
+    std::string fault;
+    prefix = MakeWinePrefix(*server, fault);
+    ASSERT_EQ(fault, "");
+    Process dpi({"bash", Env("TARVOL_WINE"), "dpi", prefix, std::to_string(screen.dpi)}, {"DISPLAY=" + server->Name()},
+                -1, true);
+    ASSERT_EQ(dpi.WaitForExit(120s), 0) << "Wine did not take " << screen.dpi << " dpi";
+    tarvol = RunTarvol(*server, prefix);
+    ASSERT_TRUE(WaitFor([&] { return (main = server->FindWindow("Tarvol v.1.0")).has_value(); }, kStart));
+  }
+  void TearDown() override {
+    tarvol.reset();
+    RemoveWinePrefix(prefix);
+  }
+
+  // Windows' view of the program's window of this title (window_style.exe),
+  // after `command` when one is given.
+  std::set<std::string> Windows(const std::string& title, const std::string& command = "") {
+    return WindowsStyle(prefix, server->Name(), title, command);
+  }
+
+  // Clicks "Reference" on the menu bar, at the top of the client right of
+  // "Game" at the screen's scale, until the About window is there.
+  std::optional<Window> OpenReference() {
+    const Geometry where = server->GeometryOf(*main);
+    std::optional<Window> about;
+    WaitFor(
+        [&] {
+          if ((about = server->FindWindow("Reference"))) return true;
+          server->Click(where.x + static_cast<int>(70 * scale), where.y + static_cast<int>(9 * scale));
+          return WaitFor([&] { return (about = server->FindWindow("Reference")).has_value(); }, 3s);
+        },
+        30s);
+    return about;
+  }
+
+  // The About window closes, then the main window, and the program ends as
+  // closing it ends it.
+  void ExpectBothCloseWithStatusZero() {
+    if (const std::optional<Window> about = server->FindWindow("Reference")) server->AskToClose(*about);
+    ASSERT_TRUE(WaitFor([&] { return !server->FindWindow("Reference").has_value(); }));
+    server->AskToClose(*main);
+    EXPECT_EQ(tarvol->WaitForExit(30s), 0);
+  }
+
+  WineScreen screen{};
+  double scale = 1;
+  std::optional<XServer> server;
+  std::string prefix;
+  std::unique_ptr<Process> tarvol;
   std::optional<Window> main;
-  ASSERT_TRUE(WaitFor([&] { return (main = server.FindWindow("Tarvol v.1.0")).has_value(); }, kStart));
-  // "Reference" on the menu bar at the top of the client, right of "Game",
-  // at the screen's scale.
-  const Geometry where = server.GeometryOf(*main);
-  const double scale = screen.dpi / 96.0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        if (server.FindWindow("Reference")) return true;
-        server.Click(where.x + static_cast<int>(70 * scale), where.y + static_cast<int>(9 * scale));
-        return WaitFor([&] { return server.FindWindow("Reference").has_value(); }, 3s);
-      },
-      30s))
-      << "Reference did not open";
+};
 
+// The About window's place, (522, 507), reaches past the bottom and the
+// right of a small screen: it is pulled onto the screen, its frame and all,
+// whatever the screen's dots per inch. Windows' own view of its outer
+// rectangle and the screen's work area.
+class WineAboutOnScreen : public WineOnScreen {};
+
+TEST_P(WineAboutOnScreen, AboutStaysInsideTheWorkArea) {
+  ASSERT_TRUE(OpenReference()) << "Reference did not open";
   std::optional<std::array<long, 4>> outer;
   std::optional<std::array<long, 4>> work;
   std::set<std::string> words;
   WaitFor([&] {
-    words = WindowsStyle(prefix, server.Name(), "Reference");
+    words = Windows("Reference");
     outer = RectNamed(words, "window");
     work = RectNamed(words, "work");
     return outer && work && (*outer)[1] != (*outer)[3];
   });
   ASSERT_TRUE(outer && work) << "window_style.exe could not read the About window";
-  std::string seen;
-  for (const std::string& word : words) seen += word + " ";
-  SCOPED_TRACE("Windows sees " + seen);
+  SCOPED_TRACE("Windows sees " + Joined(words));
   EXPECT_EQ(work, (std::array<long, 4>{0, 0, screen.width, screen.height})) << "no taskbar here: the whole screen";
   EXPECT_GE((*outer)[0], (*work)[0]);
   EXPECT_GE((*outer)[1], (*work)[1]);
@@ -374,19 +422,113 @@ TEST_P(WineAboutOnScreen, AboutStaysInsideTheWorkArea) {
   const long left = std::lround(522 * scale);
   EXPECT_TRUE((*outer)[0] == left || (*outer)[2] >= (*work)[2] - 1)
       << "neither at its place's left edge nor pulled just inside the right edge";
-
-  server.AskToClose(*server.FindWindow("Reference"));
-  ASSERT_TRUE(WaitFor([&] { return !server.FindWindow("Reference").has_value(); }));
-  server.AskToClose(*main);
-  EXPECT_EQ(tarvol.WaitForExit(30s), 0);
+  ExpectBothCloseWithStatusZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallScreens, WineAboutOnScreen,
-                         ::testing::Values(AboutScreen{1024, 640, 96}, AboutScreen{1920, 1200, 192}),
-                         [](const ::testing::TestParamInfo<AboutScreen>& param) {
-                           return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) + "At" +
-                                  std::to_string(param.param.dpi) + "Dpi";
-                         });
+INSTANTIATE_TEST_SUITE_P(SmallScreens, WineAboutOnScreen, ::testing::ValuesIn(kSmallScreens), ScreenName);
+
+// Another program maximises one of the game's windows the ways scripts and
+// window tools do (the window menu's command, WM_SYSCOMMAND SC_MAXIMIZE, and
+// ShowWindow(SW_MAXIMIZE)); neither window offers it. The state is given
+// back at once: Windows no longer sees the window maximised, its outer and
+// client rectangles are as before, in the same place; its X window keeps
+// its size and place; and every pixel of it, the main window's status bar
+// panels among them, shows what it showed before. The main window also
+// with the About window open over it: blocked, it ignores the window menu's
+// command, but ShowWindow maximises it all the same.
+struct MaximiseCase {
+  const char* title;
+  const char* command;
+  bool aboutOpen;
+  // The window's client width at 96 dpi.
+  int width;
+};
+
+class WineMaximise : public WineOnScreen {
+ protected:
+  // The window's pixels once they have stood still for a second: a window
+  // is mapped a moment before it is drawn, and the About window is drawn
+  // over what the screen showed there.
+  std::optional<Screenshot> SteadyShot(const Geometry& where) {
+    std::optional<Screenshot> shot;
+    auto since = std::chrono::steady_clock::now();
+    const bool steady = WaitFor([&] {
+      Screenshot next = server->Shoot(where);
+      if (!shot || shot->pixels != next.pixels) {
+        shot = std::move(next);
+        since = std::chrono::steady_clock::now();
+      }
+      return std::chrono::steady_clock::now() - since >= 1s;
+    });
+    return steady ? shot : std::nullopt;
+  }
+};
+
+TEST_P(WineMaximise, IsGivenBackAtOnceAtTheSameSizeAndPlace) {
+  constexpr int kAboutWidth = 494;
+  constexpr std::array<MaximiseCase, 5> kCases{{
+      {"Tarvol v.1.0", "SC_MAXIMIZE", false, kClientWidth},
+      {"Tarvol v.1.0", "SW_MAXIMIZE", false, kClientWidth},
+      {"Reference", "SC_MAXIMIZE", true, kAboutWidth},
+      {"Reference", "SW_MAXIMIZE", true, kAboutWidth},
+      {"Tarvol v.1.0", "SW_MAXIMIZE", true, kClientWidth},
+  }};
+  for (const MaximiseCase& row : kCases) {
+    SCOPED_TRACE(std::string(row.title) + " by " + row.command + (row.aboutOpen ? " with About open" : ""));
+    if (row.aboutOpen && !server->FindWindow("Reference")) {
+      ASSERT_TRUE(OpenReference()) << "Reference did not open";
+    }
+    const std::optional<Window> target = server->FindWindow(row.title);
+    ASSERT_TRUE(target);
+    const Geometry where = server->GeometryOf(*target);
+    const std::optional<Screenshot> before = SteadyShot(where);
+    ASSERT_TRUE(before) << "the window's pixels did not settle";
+    const std::set<std::string> normal = Windows(row.title);
+    ASSERT_TRUE(normal.contains("zoomed=0")) << "Windows sees " << Joined(normal);
+    // With no window manager the X window is the Windows client area: the
+    // window's own width at the screen's scale.
+    EXPECT_EQ(RectNamed(normal, "client"), (std::array<long, 4>{0, 0, where.width, where.height}))
+        << "Windows sees " << Joined(normal);
+    EXPECT_EQ(where.width, std::lround(row.width * scale));
+
+    ASSERT_FALSE(Windows(row.title, row.command).empty()) << "window_style.exe could not send " << row.command;
+    std::set<std::string> now;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          now = Windows(row.title);
+          return now.contains("zoomed=0") && RectNamed(now, "window") == RectNamed(normal, "window") &&
+                 RectNamed(now, "client") == RectNamed(normal, "client");
+        },
+        5s))
+        << "Windows sees " << Joined(now) << "where it saw " << Joined(normal);
+    const Geometry after = server->GeometryOf(*target);
+    EXPECT_EQ((std::array{after.x, after.y, after.width, after.height}),
+              (std::array{where.x, where.y, where.width, where.height}));
+    // Where the pixels differ: the rows of the window from the first to the
+    // last that does.
+    std::optional<std::pair<int, int>> rows;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          const Screenshot shot = server->Shoot(where);
+          rows.reset();
+          for (int y = 0; y < where.height; ++y) {
+            for (int x = 0; x < where.width; ++x) {
+              if (shot.At(where.x + x, where.y + y) == before->At(where.x + x, where.y + y)) continue;
+              rows = std::pair{rows ? rows->first : y, y};
+              break;
+            }
+          }
+          return !rows;
+        },
+        5s))
+        << "rows " << rows->first << " to " << rows->second << " of " << where.height
+        << " differ from before (the main window's status bar is at the bottom)";
+  }
+  ASSERT_TRUE(tarvol->Running());
+  ExpectBothCloseWithStatusZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, WineMaximise, ::testing::ValuesIn(kSmallScreens), ScreenName);
 
 // The same program under a window manager, which frames its windows and
 // offers only what Wine's hints allow. Wine's prefix is made for this suite
