@@ -143,12 +143,14 @@ bench: deps
 	$(BENCH_BUILD)/bench/game_bench
 
 # Whole-process figures against a bare Qt window, in a private Xvfb: start-up
-# time and memory, the timers' rhythm, what a tick repaints, idle CPU; then
-# start-up and memory again with both as Wayland clients of a private weston,
-# and of a private sway.
+# time and memory, the timers' rhythm, what a tick repaints, idle CPU; the
+# start-up and memory again under openbox, and with both as Wayland clients
+# of a private weston and of a private sway.
 figures: build
 	@$(MAKE) --no-print-directory web-figures
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	@echo "Under openbox:"
+	scripts/with-xvfb.sh scripts/with-openbox.sh scripts/figures.sh $(BUILD) $(RUNS) 0
 	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
 	scripts/with-xvfb.sh scripts/with-sway.sh scripts/wayland-figures.sh $(BUILD) $(RUNS) sway
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \

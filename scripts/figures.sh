@@ -2,6 +2,8 @@
 # The whole-process figures of the game against a bare Qt window, measured
 # side by side in one run so that the machine's noise cancels in the ratios.
 #   usage: scripts/figures.sh BUILD_DIR [RUNS] [PLAY_SECONDS]
+# Under a window manager (scripts/with-openbox.sh), PLAY_SECONDS 0 measures
+# the start-up and memory alone.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
@@ -23,5 +25,8 @@ gm=$(printf '%s\n' "${game_map[@]}" | median); bm=$(printf '%s\n' "${bare_map[@]
 gr=$(printf '%s\n' "${game_rss[@]}" | median); br=$(printf '%s\n' "${bare_rss[@]}" | median)
 echo "start to first map (median of $runs): game ${gm} ms, bare window ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
 echo "resident after start (median of $runs): game ${gr} kB, bare window ${br} kB, ratio $(awk -v a="$gr" -v b="$br" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
-echo "playing for ${play_seconds} s, then idle in Aiming for 10 s:"
-"$probe" play "$play_seconds" "$game"
+# No play when PLAY_SECONDS is 0 (the start-up under a window manager).
+if [[ $play_seconds -gt 0 ]]; then
+  echo "playing for ${play_seconds} s, then idle in Aiming for 10 s:"
+  "$probe" play "$play_seconds" "$game"
+fi
