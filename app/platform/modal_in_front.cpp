@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "app/platform/wayland.h"
@@ -18,6 +19,15 @@ bool StillBlocked(const QWidget& window) {
   return focus != nullptr && focus != window.windowHandle() && window.isVisible();
 }
 
+// Whether `id` is another window of the program than `window`, and so one
+// that it blocks while it is shown modally.
+bool BlockedBy(const QWidget& window, WId id) {
+  if (!window.isVisible() || window.windowHandle() == nullptr || window.winId() == id) return false;
+  const auto windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [id](const QWindow* w) { return w->handle() && w->winId() == id; });
+}
+
 }  // namespace
 
 void BringForward(QWidget& window) {
@@ -25,7 +35,10 @@ void BringForward(QWidget& window) {
   window.activateWindow();
 }
 
-ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew) : window_(window) {
+ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew)
+    : window_(window), x11Focus_([&window](WId focused) {
+        if (BlockedBy(window, focused)) PassX11FocusTo(window);
+      }) {
   showAnewLater_.setSingleShot(true);
   showAnewLater_.setInterval(kActivationWaitMs);
   QObject::connect(&showAnewLater_, &QTimer::timeout, &window, [&window, showAnew = std::move(showAnew)] {

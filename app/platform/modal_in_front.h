@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/platform/x11_frame.h"
+
 class QWidget;
 
 namespace tarvol {
@@ -13,7 +15,9 @@ namespace tarvol {
 // under some (sway) raise it over the modal window, which then seems lost
 // behind a game that takes no input. As on Windows, the modal window comes
 // forward instead: raised and activated (_NET_ACTIVE_WINDOW on X11,
-// xdg_activation_v1 on Wayland).
+// xdg_activation_v1 on Wayland). Under X11 a window manager may leave the
+// focus on the clicked window all the same (kwin_x11): the modal window then
+// takes it itself, as one window of a program may from another.
 //
 // A Wayland compositor may refuse: sway by default only marks the window
 // urgent, and mutter wants a token of a fresh input event. Every compositor
@@ -30,6 +34,7 @@ class ModalInFront {
   QWidget& window_;
   QTimer showAnewLater_;
   QMetaObject::Connection follow_;
+  X11FocusWatch x11Focus_;
 };
 
 // Raises and activates the window.
