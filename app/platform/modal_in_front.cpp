@@ -48,6 +48,10 @@ ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew)
   });
   follow_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window, [this](QWindow*) {
     if (!StillBlocked(window_)) return;
+    // As a taskbar would, where the compositor lets us: in front and
+    // focused, where it was, without the urgent mark sway gives an
+    // ordinary activation.
+    if (taskbar_.Activate(window_.windowTitle())) return;
     BringForward(window_);
     if (OnWayland()) showAnewLater_.start();
   });

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/platform/wayland.h"
 #include "app/platform/x11_frame.h"
 
 class QWidget;
@@ -20,9 +21,13 @@ namespace tarvol {
 // takes it itself, as one window of a program may from another.
 //
 // A Wayland compositor may refuse: sway by default only marks the window
-// urgent, and mutter wants a token of a fresh input event. Every compositor
-// puts a window it newly maps on top and gives it the focus, so there the
-// window is shown anew by `showAnew`, at the place the compositor chooses.
+// urgent, and mutter wants a token of a fresh input event (Qt makes it with
+// the last one, and a press and release that come together hand it the
+// release's, which mutter does not take). Where the compositor lets its
+// clients act as a taskbar (sway), the window is brought forward that way.
+// Elsewhere, where it has not got the focus a moment later, it is shown
+// anew by `showAnew`, at the place the compositor chooses: every compositor
+// puts a window it newly maps on top and gives it the focus.
 class ModalInFront {
  public:
   ModalInFront(QWidget& window, std::function<void()> showAnew);
@@ -35,6 +40,7 @@ class ModalInFront {
   QTimer showAnewLater_;
   QMetaObject::Connection follow_;
   X11FocusWatch x11Focus_;
+  TaskbarActivation taskbar_;
 };
 
 // Raises and activates the window.

@@ -268,18 +268,57 @@ TEST_P(Wayland, ReferenceOpensTheAboutWindowWithOnlyAClose) {
   EXPECT_TRUE(tarvol->Running());
 }
 
+// A click on the blocked main window leaves the About window active within
+// half a second, in front all along (no picture shows the main window over
+// it, nor it gone, nor it closing and opening again), and where the player
+// had moved it.
 TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(70);  // Reference
-  std::optional<Point> about;
-  ASSERT_TRUE(WaitFor([&] { return (about = FindAbout()).has_value(); })) << "no About window on screen";
-  ASSERT_TRUE(WaitFor([&] { return ShownActive(*about, kAboutWidth); })) << "the About window is not active";
-  compositor->MovePointerAwayFrom({about->x, about->y, kAboutWidth, kAboutHeight});
-  const Screenshot shown = x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight});
+  std::optional<Point> opened;
+  ASSERT_TRUE(WaitFor([&] { return (opened = FindAbout()).has_value(); })) << "no About window on screen";
+  ASSERT_TRUE(WaitFor([&] { return ShownActive(*opened, kAboutWidth); })) << "the About window is not active";
+
+  // Moved by its title bar, as a player moves it, 60 pixels towards the
+  // screen's middle.
+  const int dx = opened->x > compositor->Output().width / 2 ? -60 : 60;
+  const int dy = opened->y > compositor->Output().height / 2 ? -60 : 60;
+  const Point grip{opened->x + kAboutWidth / 2, opened->y - 12};
+  Process drag({"xdotool",
+                "mousemove",
+                std::to_string(grip.x),
+                std::to_string(grip.y),
+                "mousedown",
+                "1",
+                "sleep",
+                "0.2",
+                "mousemove",
+                std::to_string(grip.x + dx / 2),
+                std::to_string(grip.y + dy / 2),
+                "sleep",
+                "0.2",
+                "mousemove",
+                std::to_string(grip.x + dx),
+                std::to_string(grip.y + dy),
+                "sleep",
+                "0.2",
+                "mouseup",
+                "1"},
+               {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(drag.WaitForExit(), 0);
+  const Point moved{opened->x + dx, opened->y + dy};
+  ASSERT_TRUE(WaitFor([&] {
+    const auto about = FindAbout();
+    return about && about->x == moved.x && about->y == moved.y;
+  })) << "the About window did not move by its title bar";
+  compositor->MovePointerAwayFrom({moved.x, moved.y, kAboutWidth, kAboutHeight});
+  ASSERT_TRUE(WaitFor([&] { return ShownActive(moved, kAboutWidth); })) << "the moved About window is not active";
+  const Geometry area{moved.x, moved.y, kAboutWidth, kAboutHeight};
+  const Screenshot shown = x->Shoot(area);
 
   // A corner of the main window's client area that the About window, title
   // bar and all, leaves free.
-  const Geometry covered{about->x - 10, about->y - 40, kAboutWidth + 20, kAboutHeight + 50};
+  const Geometry covered{moved.x - 10, moved.y - 40, kAboutWidth + 20, kAboutHeight + 50};
   std::optional<Point> free;
   for (const Point corner : {Point{client.x + 3, client.y + 3}, Point{client.x + kClientWidth - 4, client.y + 3},
                              Point{client.x + 3, client.y + kClientHeight - 4},
@@ -289,14 +328,30 @@ TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
     if (!under && !free) free = corner;
   }
   ASSERT_TRUE(free.has_value()) << "the About window covers the main window";
-  ClickAt(free->x, free->y);
+  // Pressed and released a tenth of a second apart, as a hand clicks; the
+  // pointer stays there, off the About window.
+  Process click({"xdotool", "mousemove", std::to_string(free->x), std::to_string(free->y), "mousedown", "1", "sleep",
+                 "0.1", "mouseup", "1"},
+                {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(click.WaitForExit(), 0);
+  const auto clicked = std::chrono::steady_clock::now();
 
-  // The About window whole on top, and the one that has the focus.
-  const auto forward = [&] {
-    return x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight}).pixels == shown.pixels &&
-           ShownActive(*about, kAboutWidth);
-  };
-  EXPECT_TRUE(WaitFor(forward, 5s)) << "the About window did not come forward";
+  // Watched for a second: the About window's inside never changes, and it
+  // is the active window from half a second on.
+  int changed = 0;
+  std::optional<bool> activeAtHalf;
+  while (std::chrono::steady_clock::now() - clicked < 1s) {
+    if (x->Shoot(area).pixels != shown.pixels) ++changed;
+    if (!activeAtHalf && std::chrono::steady_clock::now() - clicked >= 500ms)
+      activeAtHalf = ShownActive(moved, kAboutWidth);
+  }
+  EXPECT_EQ(changed, 0) << "pictures in the second after the click that do not show the About window whole";
+  EXPECT_TRUE(activeAtHalf.value_or(false)) << "the About window is not active half a second after the click";
+  EXPECT_TRUE(ShownActive(moved, kAboutWidth)) << "the About window is not active a second after the click";
+  const auto about = FindAbout();
+  ASSERT_TRUE(about.has_value()) << "no About window on screen";
+  EXPECT_EQ(about->x, moved.x) << "the About window did not stay where the player had put it";
+  EXPECT_EQ(about->y, moved.y) << "the About window did not stay where the player had put it";
   EXPECT_TRUE(tarvol->Running());
 }
 
