@@ -13,6 +13,9 @@ namespace {
 
 // How long a compositor may take to honour an activation.
 constexpr int kActivationWaitMs = 250;
+// How often a compositor's own way is tried for one focus lost, before the
+// window is shown anew.
+constexpr int kAskAtMost = 4;
 
 bool StillBlocked(const QWidget& window) {
   const QWindow* focus = QGuiApplication::focusWindow();
@@ -41,20 +44,33 @@ ModalInFront::ModalInFront(QWidget& window, std::function<void()> showAnew)
       }) {
   showAnewLater_.setSingleShot(true);
   showAnewLater_.setInterval(kActivationWaitMs);
-  QObject::connect(&showAnewLater_, &QTimer::timeout, &window, [&window, showAnew = std::move(showAnew)] {
-    if (!StillBlocked(window)) return;
+  QObject::connect(&showAnewLater_, &QTimer::timeout, &window, [this, showAnew = std::move(showAnew)] {
+    if (!StillBlocked(window_)) return;
+    // A compositor that took its own way may have given the focus back to
+    // the clicked window meanwhile (mutter, while the button is still
+    // held), and Qt does not tell a focus that left and came back: asked
+    // again. Where there is no such way, shown anew.
+    if (++asked_ < kAskAtMost && Forward()) {
+      showAnewLater_.start();
+      return;
+    }
     showAnew();
-    BringForward(window);
+    BringForward(window_);
   });
   follow_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window, [this](QWindow*) {
     if (!StillBlocked(window_)) return;
-    // As a taskbar would, where the compositor lets us: in front and
-    // focused, where it was, without the urgent mark sway gives an
-    // ordinary activation.
-    if (taskbar_.Activate(window_.windowTitle())) return;
-    BringForward(window_);
+    asked_ = 0;
+    if (!Forward()) BringForward(window_);
     if (OnWayland()) showAnewLater_.start();
   });
+}
+
+bool ModalInFront::Forward() {
+  // In front and focused where it is, by a compositor's own way where it
+  // has one (sway, as a taskbar asks; mutter, as GTK presents a window):
+  // sway marks a window urgent for an ordinary activation, and mutter
+  // refuses one whose token Qt made of a click's release.
+  return taskbar_.Activate(window_.windowTitle()) || PresentOnGnome(window_);
 }
 
 ModalInFront::~ModalInFront() { QObject::disconnect(follow_); }

@@ -23,11 +23,12 @@ namespace tarvol {
 // A Wayland compositor may refuse: sway by default only marks the window
 // urgent, and mutter wants a token of a fresh input event (Qt makes it with
 // the last one, and a press and release that come together hand it the
-// release's, which mutter does not take). Where the compositor lets its
-// clients act as a taskbar (sway), the window is brought forward that way.
-// Elsewhere, where it has not got the focus a moment later, it is shown
-// anew by `showAnew`, at the place the compositor chooses: every compositor
-// puts a window it newly maps on top and gives it the focus.
+// release's, which mutter does not take). So the window is brought forward
+// by the compositor's own way where it has one: as a taskbar asks (sway),
+// as GTK presents a window (mutter). Elsewhere, where it has not got the
+// focus a moment later, it is shown anew by `showAnew`, at the place the
+// compositor chooses: every compositor puts a window it newly maps on top
+// and gives it the focus.
 class ModalInFront {
  public:
   ModalInFront(QWidget& window, std::function<void()> showAnew);
@@ -36,11 +37,16 @@ class ModalInFront {
   ModalInFront& operator=(const ModalInFront&) = delete;
 
  private:
+  // Brings the window forward by the compositor's own way; false where it
+  // has none.
+  bool Forward();
+
   QWidget& window_;
   QTimer showAnewLater_;
   QMetaObject::Connection follow_;
   X11FocusWatch x11Focus_;
   TaskbarActivation taskbar_;
+  int asked_ = 0;
 };
 
 // Raises and activates the window.

@@ -328,30 +328,46 @@ TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
     if (!under && !free) free = corner;
   }
   ASSERT_TRUE(free.has_value()) << "the About window covers the main window";
-  // Pressed and released a tenth of a second apart, as a hand clicks; the
-  // pointer stays there, off the About window.
-  Process click({"xdotool", "mousemove", std::to_string(free->x), std::to_string(free->y), "mousedown", "1", "sleep",
-                 "0.1", "mouseup", "1"},
-                {"DISPLAY=" + x->Name()});
-  ASSERT_EQ(click.WaitForExit(), 0);
-  const auto clicked = std::chrono::steady_clock::now();
+  // Two clicks: pressed and released together, as a quick hand or a
+  // program that clicks for the player sends them, and a tenth of a second
+  // apart. The pointer stays there, off the About window.
+  for (const char* held : {"0", "0.1"}) {
+    SCOPED_TRACE(std::string("button held ") + held + " s");
+    Process click({"xdotool", "mousemove", std::to_string(free->x), std::to_string(free->y), "mousedown", "1", "sleep",
+                   held, "mouseup", "1"},
+                  {"DISPLAY=" + x->Name()});
+    ASSERT_EQ(click.WaitForExit(), 0);
+    const auto clicked = std::chrono::steady_clock::now();
 
-  // Watched for a second: the About window's inside never changes, and it
-  // is the active window from half a second on.
-  int changed = 0;
-  std::optional<bool> activeAtHalf;
-  while (std::chrono::steady_clock::now() - clicked < 1s) {
-    if (x->Shoot(area).pixels != shown.pixels) ++changed;
-    if (!activeAtHalf && std::chrono::steady_clock::now() - clicked >= 500ms)
-      activeAtHalf = ShownActive(moved, kAboutWidth);
+    // Watched for a second: the About window's inside does not change, and
+    // it is the active window from half a second on. Sway raises a clicked
+    // window as the button goes down, before the program hears of it: the
+    // main window may show over the About window for a frame or two.
+    const auto glimpse = GetParam() == CompositorKind::Sway ? 50ms : 0ms;
+    std::optional<std::chrono::steady_clock::time_point> firstChanged;
+    std::chrono::steady_clock::time_point lastChanged;
+    std::optional<bool> activeAtHalf;
+    while (std::chrono::steady_clock::now() - clicked < 1s) {
+      if (x->Shoot(area).pixels != shown.pixels) {
+        lastChanged = std::chrono::steady_clock::now();
+        if (!firstChanged) firstChanged = lastChanged;
+      }
+      if (!activeAtHalf && std::chrono::steady_clock::now() - clicked >= 500ms) {
+        activeAtHalf = ShownActive(moved, kAboutWidth);
+      }
+    }
+    if (firstChanged) {
+      const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(lastChanged - *firstChanged);
+      EXPECT_TRUE(glimpse.count() > 0 && span <= glimpse)
+          << "for " << span.count() << " ms after the click the pictures do not show the About window whole";
+    }
+    EXPECT_TRUE(activeAtHalf.value_or(false)) << "the About window is not active half a second after the click";
+    EXPECT_TRUE(ShownActive(moved, kAboutWidth)) << "the About window is not active a second after the click";
+    const auto about = FindAbout();
+    ASSERT_TRUE(about.has_value()) << "no About window on screen";
+    EXPECT_EQ(about->x, moved.x) << "the About window did not stay where the player had put it";
+    EXPECT_EQ(about->y, moved.y) << "the About window did not stay where the player had put it";
   }
-  EXPECT_EQ(changed, 0) << "pictures in the second after the click that do not show the About window whole";
-  EXPECT_TRUE(activeAtHalf.value_or(false)) << "the About window is not active half a second after the click";
-  EXPECT_TRUE(ShownActive(moved, kAboutWidth)) << "the About window is not active a second after the click";
-  const auto about = FindAbout();
-  ASSERT_TRUE(about.has_value()) << "no About window on screen";
-  EXPECT_EQ(about->x, moved.x) << "the About window did not stay where the player had put it";
-  EXPECT_EQ(about->y, moved.y) << "the About window did not stay where the player had put it";
   EXPECT_TRUE(tarvol->Running());
 }
 
