@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class QPoint;
+class QString;
 class QWidget;
 
 namespace tarvol {
@@ -40,5 +43,40 @@ void EndNowOnWayland(int status);
 // there is none to ask (another platform, or a build without Qt's platform
 // headers).
 void ShowWindowMenu(QWidget& window, QPoint position);
+
+// On Wayland, while it lives, brings a window of ours to the front and gives
+// it the focus as a taskbar does, where the compositor offers that to its
+// clients (wlr foreign toplevel management: sway and the other wlroots
+// compositors). Sway 1.7 answers an ordinary activation (xdg_activation_v1)
+// only by marking the window urgent, and raises a floating window only when
+// it is clicked or a taskbar asks; a window shown anew instead would lose
+// the place the player gave it. On a connection of its own, made once;
+// nothing where it is not offered, or on another platform.
+class TaskbarActivation {
+ public:
+  TaskbarActivation();
+  ~TaskbarActivation();
+  TaskbarActivation(const TaskbarActivation&) = delete;
+  TaskbarActivation& operator=(const TaskbarActivation&) = delete;
+
+  // Asks for the one window of this program titled `title`; false where it
+  // cannot: not offered, or no such window, or more than one (another
+  // instance of the game).
+  bool Activate(const QString& title);
+
+  struct Connection;
+
+ private:
+  std::unique_ptr<Connection> connection_;
+};
+
+// On Wayland, asks GNOME's compositor to bring `window` forward with the
+// focus as GTK asks for a window it presents (gtk_shell1's present, which
+// mutter offers to every client); false where that is not offered. Mutter
+// 43 takes Qt's activation (xdg_activation_v1) only with a token of a press
+// or of the keyboard's focus, and Qt makes it of the last input event: the
+// release of a click, where press and release reach the program together
+// (a quick click, a loaded machine).
+bool PresentOnGnome(QWidget& window);
 
 }  // namespace tarvol

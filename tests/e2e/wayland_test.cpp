@@ -268,18 +268,57 @@ TEST_P(Wayland, ReferenceOpensTheAboutWindowWithOnlyAClose) {
   EXPECT_TRUE(tarvol->Running());
 }
 
+// A click on the blocked main window leaves the About window active within
+// half a second, in front all along (no picture shows the main window over
+// it, nor it gone, nor it closing and opening again), and where the player
+// had moved it.
 TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
   ClickMenuBar(70);  // Reference
-  std::optional<Point> about;
-  ASSERT_TRUE(WaitFor([&] { return (about = FindAbout()).has_value(); })) << "no About window on screen";
-  ASSERT_TRUE(WaitFor([&] { return ShownActive(*about, kAboutWidth); })) << "the About window is not active";
-  compositor->MovePointerAwayFrom({about->x, about->y, kAboutWidth, kAboutHeight});
-  const Screenshot shown = x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight});
+  std::optional<Point> opened;
+  ASSERT_TRUE(WaitFor([&] { return (opened = FindAbout()).has_value(); })) << "no About window on screen";
+  ASSERT_TRUE(WaitFor([&] { return ShownActive(*opened, kAboutWidth); })) << "the About window is not active";
+
+  // Moved by its title bar, as a player moves it, 60 pixels towards the
+  // screen's middle.
+  const int dx = opened->x > compositor->Output().width / 2 ? -60 : 60;
+  const int dy = opened->y > compositor->Output().height / 2 ? -60 : 60;
+  const Point grip{opened->x + kAboutWidth / 2, opened->y - 12};
+  Process drag({"xdotool",
+                "mousemove",
+                std::to_string(grip.x),
+                std::to_string(grip.y),
+                "mousedown",
+                "1",
+                "sleep",
+                "0.2",
+                "mousemove",
+                std::to_string(grip.x + dx / 2),
+                std::to_string(grip.y + dy / 2),
+                "sleep",
+                "0.2",
+                "mousemove",
+                std::to_string(grip.x + dx),
+                std::to_string(grip.y + dy),
+                "sleep",
+                "0.2",
+                "mouseup",
+                "1"},
+               {"DISPLAY=" + x->Name()});
+  ASSERT_EQ(drag.WaitForExit(), 0);
+  const Point moved{opened->x + dx, opened->y + dy};
+  ASSERT_TRUE(WaitFor([&] {
+    const auto about = FindAbout();
+    return about && about->x == moved.x && about->y == moved.y;
+  })) << "the About window did not move by its title bar";
+  compositor->MovePointerAwayFrom({moved.x, moved.y, kAboutWidth, kAboutHeight});
+  ASSERT_TRUE(WaitFor([&] { return ShownActive(moved, kAboutWidth); })) << "the moved About window is not active";
+  const Geometry area{moved.x, moved.y, kAboutWidth, kAboutHeight};
+  const Screenshot shown = x->Shoot(area);
 
   // A corner of the main window's client area that the About window, title
   // bar and all, leaves free.
-  const Geometry covered{about->x - 10, about->y - 40, kAboutWidth + 20, kAboutHeight + 50};
+  const Geometry covered{moved.x - 10, moved.y - 40, kAboutWidth + 20, kAboutHeight + 50};
   std::optional<Point> free;
   for (const Point corner : {Point{client.x + 3, client.y + 3}, Point{client.x + kClientWidth - 4, client.y + 3},
                              Point{client.x + 3, client.y + kClientHeight - 4},
@@ -289,14 +328,46 @@ TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
     if (!under && !free) free = corner;
   }
   ASSERT_TRUE(free.has_value()) << "the About window covers the main window";
-  ClickAt(free->x, free->y);
+  // Two clicks: pressed and released together, as a quick hand or a
+  // program that clicks for the player sends them, and a tenth of a second
+  // apart. The pointer stays there, off the About window.
+  for (const char* held : {"0", "0.1"}) {
+    SCOPED_TRACE(std::string("button held ") + held + " s");
+    Process click({"xdotool", "mousemove", std::to_string(free->x), std::to_string(free->y), "mousedown", "1", "sleep",
+                   held, "mouseup", "1"},
+                  {"DISPLAY=" + x->Name()});
+    ASSERT_EQ(click.WaitForExit(), 0);
+    const auto clicked = std::chrono::steady_clock::now();
 
-  // The About window whole on top, and the one that has the focus.
-  const auto forward = [&] {
-    return x->Shoot({about->x, about->y, kAboutWidth, kAboutHeight}).pixels == shown.pixels &&
-           ShownActive(*about, kAboutWidth);
-  };
-  EXPECT_TRUE(WaitFor(forward, 5s)) << "the About window did not come forward";
+    // Watched for a second: the About window's inside does not change, and
+    // it is the active window from half a second on. Sway raises a clicked
+    // window as the button goes down, before the program hears of it: the
+    // main window may show over the About window for a frame or two.
+    const auto glimpse = GetParam() == CompositorKind::Sway ? 50ms : 0ms;
+    std::optional<std::chrono::steady_clock::time_point> firstChanged;
+    std::chrono::steady_clock::time_point lastChanged;
+    std::optional<bool> activeAtHalf;
+    while (std::chrono::steady_clock::now() - clicked < 1s) {
+      if (x->Shoot(area).pixels != shown.pixels) {
+        lastChanged = std::chrono::steady_clock::now();
+        if (!firstChanged) firstChanged = lastChanged;
+      }
+      if (!activeAtHalf && std::chrono::steady_clock::now() - clicked >= 500ms) {
+        activeAtHalf = ShownActive(moved, kAboutWidth);
+      }
+    }
+    if (firstChanged) {
+      const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(lastChanged - *firstChanged);
+      EXPECT_TRUE(glimpse.count() > 0 && span <= glimpse)
+          << "for " << span.count() << " ms after the click the pictures do not show the About window whole";
+    }
+    EXPECT_TRUE(activeAtHalf.value_or(false)) << "the About window is not active half a second after the click";
+    EXPECT_TRUE(ShownActive(moved, kAboutWidth)) << "the About window is not active a second after the click";
+    const auto about = FindAbout();
+    ASSERT_TRUE(about.has_value()) << "no About window on screen";
+    EXPECT_EQ(about->x, moved.x) << "the About window did not stay where the player had put it";
+    EXPECT_EQ(about->y, moved.y) << "the About window did not stay where the player had put it";
+  }
   EXPECT_TRUE(tarvol->Running());
 }
 

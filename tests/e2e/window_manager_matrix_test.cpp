@@ -1,7 +1,8 @@
-// The real program under the light window managers Debian ships, each in one
-// Xvfb of its own for the whole suite (ctest runs one manager per test
-// process): what a frame, a pager's requests or a manager's own keys can do
-// to a window of fixed size and its modal About window.
+// The real program under window managers Debian ships, the light ones and
+// KWin, each in one Xvfb of its own for the whole suite (ctest runs one
+// manager per test process): what a frame, a pager's requests or a
+// manager's own keys can do to a window of fixed size and its modal About
+// window.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -34,20 +35,29 @@ constexpr int kMainHeight = kMenuBarHeight + kClientHeight;
 struct Manager {
   std::string name;
   std::vector<std::string> command;
-  // It keeps its settings in a service of the session bus (xfwm4: xfconf).
+  // It keeps its settings in a service of the session bus (xfwm4: xfconf;
+  // kwin_x11: its shortcuts, kglobalaccel).
   bool needsSessionBus;
   // Its own default keys (xdotool's names) that maximise and make full
   // screen the active window; empty where it has none by default.
   std::vector<std::string> stretchKeys;
+  // What it needs beyond the desktop's own variables.
+  std::vector<std::string> env;
 };
 
 std::ostream& operator<<(std::ostream& out, const Manager& manager) { return out << manager.name; }
 
 const Manager kManagers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, false, {}},
-    {"fluxbox", {"fluxbox"}, false, {"alt+F10", "alt+F11"}},
-    {"icewm", {"icewm"}, false, {"alt+F10", "alt+F11"}},
-    {"xfwm4", {"xfwm4", "--compositor=off", "--sm-client-disable"}, true, {"alt+F10", "alt+F11"}},
+    {"openbox", {"openbox", "--sm-disable"}, false, {}, {}},
+    {"fluxbox", {"fluxbox"}, false, {"alt+F10", "alt+F11"}, {}},
+    {"icewm", {"icewm"}, false, {"alt+F10", "alt+F11"}, {}},
+    {"xfwm4", {"xfwm4", "--compositor=off", "--sm-client-disable"}, true, {"alt+F10", "alt+F11"}, {}},
+    // KWin without Plasma: its shortcuts come from kglobalaccel, which the
+    // session bus starts on demand (Meta+PgUp maximises; full screen has no
+    // default key); a Qt 5 program that must not take a Wayland display
+    // from the environment; no compositing, which would draw through
+    // llvmpipe here and changes nothing of what is checked.
+    {"kwin_x11", {"kwin_x11", "--replace"}, true, {"super+Prior"}, {"QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N"}},
 };
 
 std::string Describe(const Geometry& g) {
@@ -77,6 +87,7 @@ struct Desktop {
       if (!WaitFor([&] { return fs::exists(socket); })) throw std::runtime_error("no session bus");
       env.back() = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket;
     }
+    env.insert(env.end(), manager.env.begin(), manager.env.end());
     process.emplace(manager.command, env, -1, true);
     Display* display = server.Connection();
     const Window root = DefaultRootWindow(display);
@@ -242,25 +253,41 @@ class Managers : public ::testing::TestWithParam<Manager> {
   std::optional<Window> about;
 };
 
-// The frame is mapped once, where it then stays: answered or not, the
-// request for the frame does not end in a second placement.
+// The frame is shown once, where it then stays: answered or not, the
+// request for the frame does not end in a second placement. A frame counts
+// as shown once it is mapped at more than a pixel's size (kwin_x11 maps its
+// empty 1 x 1 frame at the screen's corner first, and then sizes and places
+// it).
 TEST_P(Managers, TheMainWindowIsFirstMappedWhereItStays) {
   Display* watcher = XOpenDisplay(x->Name().c_str());
   ASSERT_NE(watcher, nullptr);
   const std::unique_ptr<Display, decltype(&XCloseDisplay)> closer(watcher, &XCloseDisplay);
   XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
   XSync(watcher, False);
-  std::map<Window, Point> now;
-  std::map<Window, Point> firstMapped;
+  std::map<Window, Geometry> now;
+  std::map<Window, bool> mapped;
+  std::map<Window, Point> firstShown;
   const auto drain = [&] {
     while (XPending(watcher) > 0) {
       XEvent e;
       XNextEvent(watcher, &e);
-      if (e.type == CreateNotify) now[e.xcreatewindow.window] = {e.xcreatewindow.x, e.xcreatewindow.y};
-      if (e.type == ConfigureNotify && e.xconfigure.event != e.xconfigure.window) {
-        now[e.xconfigure.window] = {e.xconfigure.x, e.xconfigure.y};
+      Window window = 0;
+      if (e.type == CreateNotify) {
+        window = e.xcreatewindow.window;
+        now[window] = {e.xcreatewindow.x, e.xcreatewindow.y, e.xcreatewindow.width, e.xcreatewindow.height};
+      } else if (e.type == ConfigureNotify && e.xconfigure.event != e.xconfigure.window) {
+        window = e.xconfigure.window;
+        now[window] = {e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height};
+      } else if (e.type == MapNotify) {
+        window = e.xmap.window;
+        mapped[window] = true;
+      } else if (e.type == UnmapNotify) {
+        mapped[e.xunmap.window] = false;
       }
-      if (e.type == MapNotify && !firstMapped.count(e.xmap.window)) firstMapped[e.xmap.window] = now[e.xmap.window];
+      const Geometry& g = now[window];
+      if (window != 0 && mapped[window] && g.width > 1 && g.height > 1 && !firstShown.count(window)) {
+        firstShown[window] = {g.x, g.y};
+      }
     }
   };
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForMain());
@@ -269,11 +296,11 @@ TEST_P(Managers, TheMainWindowIsFirstMappedWhereItStays) {
   XSync(watcher, False);
   drain();
   const Window frame = d->TopLevelOf(*main);
-  ASSERT_TRUE(firstMapped.count(frame)) << "the frame's map was not seen";
-  EXPECT_EQ(firstMapped[frame].x, now[frame].x) << "mapped at " << firstMapped[frame].x << "," << firstMapped[frame].y
-                                                << ", then moved to " << now[frame].x << "," << now[frame].y;
-  EXPECT_EQ(firstMapped[frame].y, now[frame].y) << "mapped at " << firstMapped[frame].x << "," << firstMapped[frame].y
-                                                << ", then moved to " << now[frame].x << "," << now[frame].y;
+  ASSERT_TRUE(firstShown.count(frame)) << "the frame's map was not seen";
+  const Point first = firstShown[frame];
+  const Geometry last = now[frame];
+  EXPECT_TRUE(first.x == last.x && first.y == last.y)
+      << "shown at " << first.x << "," << first.y << ", then moved to " << last.x << "," << last.y;
 }
 
 // The window is never shown black: from the moment it is mapped, before
@@ -355,17 +382,22 @@ TEST_P(Managers, MinimisingTheMainWindowWithAboutOpenMinimisesBothUntilRestored)
   EXPECT_TRUE(tarvol->Running());
 }
 
-// A click on the blocked main window leaves the About window the active one.
+// A click on the blocked main window leaves the About window the active one,
+// within half a second, so that the keys go to it: the manager's Alt+F4
+// closes it, and the game goes on.
 TEST_P(Managers, AClickOnTheBlockedMainWindowLeavesTheAboutWindowActive) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForMain());
   ASSERT_NO_FATAL_FAILURE(OpenReference());
   x->Click(Client().x + 3, Client().y + 3);  // the top-left corner, which the About window leaves free
   std::this_thread::sleep_for(500ms);
   const auto aboutActive = [&] { return Active() == *about; };
-  EXPECT_TRUE(WaitFor(aboutActive, 5s)) << "the active window is "
-                                        << (Active() == *main ? "the main window" : "another");
+  EXPECT_TRUE(aboutActive()) << "half a second after the click the active window is "
+                             << (Active() == *main ? "the main window" : "another");
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(aboutActive()) << "the About window did not stay active";
+  ASSERT_NO_FATAL_FAILURE(Keys("alt+F4"));
+  EXPECT_TRUE(WaitFor([&] { return !x->FindClient("Reference"); }, 5s)) << "Alt+F4 did not close the About window";
+  EXPECT_TRUE(x->FindClient("Tarvol v.1.0").has_value()) << "the main window is gone";
   EXPECT_TRUE(tarvol->Running());
 }
 

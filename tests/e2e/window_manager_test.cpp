@@ -356,7 +356,18 @@ TEST_P(Openbox, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   ASSERT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }));
   const auto aboutOuter = wm->OuterOf(*about);
   ASSERT_TRUE(aboutOuter);
-  const Screenshot shown = server->Shoot(*aboutOuter);
+  // The picture to come back to: the About window drawn (its aqua bar at
+  // (152, 65)) and its frame settled. Active and on top, it may not have
+  // drawn itself yet on a loaded machine, and a picture of its bare
+  // background was never seen again.
+  const Geometry inside = server->GeometryOf(*about);
+  Screenshot shown;
+  ASSERT_TRUE(WaitFor([&] {
+    Screenshot now = server->Shoot(*aboutOuter);
+    const bool settled = now.At(inside.x + 152, inside.y + 65) == 0x00FFFFu && now.pixels == shown.pixels;
+    shown = std::move(now);
+    return settled;
+  })) << "the About window did not draw itself";
 
   server->Click(Client().x + 3, Client().y + 3);  // the top-left corner, which the About window leaves free
   EXPECT_TRUE(WaitFor([&] { return frontmost() == *about && active() == *about; }, 5s))
