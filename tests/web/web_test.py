@@ -107,6 +107,8 @@ class Game:
         if mobile:
             self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.page.open(url)
+        # The grids' cells come just after the first frame.
+        self.page.wait_for("document.querySelectorAll('[role=gridcell]').length === 200", "the grids' cells")
         self.fields = {side: self.page.box(f"#IPole{side + 1}") for side in (0, 1)}
 
     def centre(self, side, cell):
