@@ -44,6 +44,7 @@ UNICODES = [*range(0x20, 0x7F), *range(0xA0, 0x100), *range(0x400, 0x460), 0x490
             0x2032, 0x2039, 0x203A, 0x20AC, 0x2116, 0x2122, 0x2715]
 
 STYLE = "tarvol.css"
+EARLY = "tarvol-early.js"  # in the head: the module's compiling begins
 SCRIPTS = ["tarvol-module.js", "tarvol.js"]  # emscripten's loader, then the page's own
 ICON_SIZES = [32, 192, 512]
 
@@ -123,7 +124,7 @@ def csp_hash(text):
 def page(module, site):
     """index.html with its style and scripts in it: the first frame waits
     for no other file but the module and the fonts. The page's Content
-    Security Policy allows exactly these two blocks by their digests, and
+    Security Policy allows exactly these three blocks by their digests, and
     still no other inline script or style."""
     def read(directory, name):
         with open(os.path.join(directory, name), encoding="utf-8") as f:
@@ -131,17 +132,19 @@ def page(module, site):
 
     text = read(os.path.join(ROOT, "web", "site"), "index.html")
     style = "\n" + read(os.path.join(ROOT, "web", "site"), STYLE)
+    early = "\n" + read(os.path.join(ROOT, "web", "site"), EARLY)
     script = "\n" + read(module, SCRIPTS[0]) + "\n" + read(os.path.join(ROOT, "web", "site"), SCRIPTS[1])
-    for block, closing in ((style, "</style"), (script, "</script")):
+    for block, closing in ((style, "</style"), (early, "</script"), (script, "</script")):
         if closing in block.lower():
             sys.exit(f"the page's {closing[2:]} holds {closing}")
     text = inlined(text, f'<link rel="stylesheet" href="{STYLE}">\n', f"<style>{style}</style>\n")
+    text = inlined(text, f'<script src="{EARLY}"></script>\n', f"<script>{early}</script>\n")
     for name in SCRIPTS:
         text = inlined(text, f'<script src="{name}" defer></script>\n', "")
     # At the end of the body, where a deferred script would run.
     text = inlined(text, "</body>", f"<script>{script}</script>\n</body>")
     text = inlined(text, "script-src 'self' 'wasm-unsafe-eval';",
-                   f"script-src 'self' 'wasm-unsafe-eval' {csp_hash(script)};")
+                   f"script-src 'self' 'wasm-unsafe-eval' {csp_hash(early)} {csp_hash(script)};")
     text = inlined(text, "style-src 'self';", f"style-src 'self' {csp_hash(style)};")
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)

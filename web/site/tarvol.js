@@ -329,7 +329,14 @@
   $("again").addEventListener("click", () => location.reload());
 
   // The same calendar second deals the same game as the desktop program.
-  TarvolModule({ page }).then((loaded) => {
+  TarvolModule({
+    page,
+    // The module the head's script compiled (tarvol-early.js).
+    instantiateWasm(imports, receive) {
+      window.tarvolCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
+      return {};
+    },
+  }).then((loaded) => {
     module = loaded;
     module._tarvol_start(Math.floor(Date.now() / 1000));
     showFrames();
