@@ -39,15 +39,32 @@ performance.mark("tarvol-playable");
 document.documentElement.dataset.playable = "";
 """
 READY = "document.documentElement?.dataset.playable !== undefined"
-# When the mark was set, after the frame that shows it was drawn.
-PLAYABLE = ("new Promise(done => requestAnimationFrame(() => setTimeout(() => "
-            "done(performance.getEntriesByName('tarvol-playable')[0].startTime))))")
+# The first playable frame is on the screen once the main thread has
+# painted the frame after the mark (both fields drawn, input taken): a task
+# queued from that frame's animation callbacks runs after its paint. The
+# same hook for both pages, set before their own scripts run.
+SHOWN = """(() => {
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    const entry = mark(name, ...rest);
+    if (name === "tarvol-playable") {
+      requestAnimationFrame(() => setTimeout(() => { window.tarvolShown = performance.now(); }));
+    }
+    return entry;
+  };
+})();"""
+# From the navigation's start: the mark (the game drew both fields and
+# takes input) and the frame that shows it painted.
+PLAYABLE = ("new Promise(function wait(done) { if (window.tarvolShown === undefined) "
+            "setTimeout(() => wait(done), 5); else done([performance.getEntriesByName('tarvol-playable')[0]"
+            ".startTime, window.tarvolShown]); })")
 
 
 def load(browser, url, network=False):
     page = browser.page()
     if network:
         page.send("Network.enable")
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": SHOWN})
     page.send("Page.navigate", {"url": url})
     page.wait_for(READY, url)
     return page
@@ -117,9 +134,11 @@ def main():
                 page = load(browser, url)
                 times[name].append(page.evaluate(PLAYABLE))
                 page.close()
-        game, bare = statistics.median(times["game"]), statistics.median(times["bare"])
-        print(f"First playable frame, median of {runs} cold loads: {game:.1f} ms; bare page with one canvas "
-              f"{bare:.1f} ms; ratio {game / bare:.2f}")
+        for what, at in (("First playable frame on the screen", 1), ("Both fields drawn (the mark)", 0)):
+            game = statistics.median(t[at] for t in times["game"])
+            bare = statistics.median(t[at] for t in times["bare"])
+            print(f"{what}, median of {runs} cold loads: {game:.1f} ms; bare page with one canvas {bare:.1f} ms; "
+                  f"ratio {game / bare:.2f}")
 
         print(f"Main-thread work while idle ({idle_seconds:g} s): game {idle(browser, game_url, idle_seconds):.2f} "
               f"ms/s, bare page {idle(browser, bare_url, idle_seconds):.2f} ms/s")

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Lays out the browser's site: the page (web/site/), the game's module as
-emscripten built it, the About picture, the icon at the sizes a home screen
+"""Lays out the browser's site: the page (web/site/) as one file, with its
+style and its scripts (emscripten's loader and the page's own) written
+into it, the game's module as emscripten built it, the About picture, the icon at the sizes a home screen
 asks for, the layout's fonts from Debian's font packages with their notices,
 the web app manifest and the service worker with the list of every file.
 
@@ -10,6 +11,7 @@ The same inputs give the same site byte for byte: the service worker's
 version is a digest of the other files.
 """
 
+import base64
 import hashlib
 import html
 import json
@@ -41,8 +43,9 @@ FONTS = [
 UNICODES = [*range(0x20, 0x7F), *range(0xA0, 0x100), *range(0x400, 0x460), 0x490, 0x491, *range(0x2010, 0x2027),
             0x2032, 0x2039, 0x203A, 0x20AC, 0x2116, 0x2122, 0x2715]
 
-PAGE = ["index.html", "tarvol.css", "tarvol.js"]
-MODULE = ["tarvol-module.js", "tarvol-module.wasm"]
+STYLE = "tarvol.css"
+EARLY = "tarvol-early.js"  # in the head: the module's compiling begins
+SCRIPTS = ["tarvol-module.js", "tarvol.js"]  # emscripten's loader, then the page's own
 ICON_SIZES = [32, 192, 512]
 
 
@@ -108,6 +111,45 @@ def manifest(site):
         f.write("\n")
 
 
+def inlined(html_text, old, new):
+    if html_text.count(old) != 1:
+        sys.exit(f"web/site/index.html: expected {old!r} once")
+    return html_text.replace(old, new)
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def page(module, site):
+    """index.html with its style and scripts in it: the first frame waits
+    for no other file but the module and the fonts. The page's Content
+    Security Policy allows exactly these three blocks by their digests, and
+    still no other inline script or style."""
+    def read(directory, name):
+        with open(os.path.join(directory, name), encoding="utf-8") as f:
+            return f.read()
+
+    text = read(os.path.join(ROOT, "web", "site"), "index.html")
+    style = "\n" + read(os.path.join(ROOT, "web", "site"), STYLE)
+    early = "\n" + read(os.path.join(ROOT, "web", "site"), EARLY)
+    script = "\n" + read(module, SCRIPTS[0]) + "\n" + read(os.path.join(ROOT, "web", "site"), SCRIPTS[1])
+    for block, closing in ((style, "</style"), (early, "</script"), (script, "</script")):
+        if closing in block.lower():
+            sys.exit(f"the page's {closing[2:]} holds {closing}")
+    text = inlined(text, f'<link rel="stylesheet" href="{STYLE}">\n', f"<style>{style}</style>\n")
+    text = inlined(text, f'<script src="{EARLY}"></script>\n', f"<script>{early}</script>\n")
+    for name in SCRIPTS:
+        text = inlined(text, f'<script src="{name}" defer></script>\n', "")
+    # At the end of the body, where a deferred script would run.
+    text = inlined(text, "</body>", f"<script>{script}</script>\n</body>")
+    text = inlined(text, "script-src 'self' 'wasm-unsafe-eval';",
+                   f"script-src 'self' 'wasm-unsafe-eval' {csp_hash(early)} {csp_hash(script)};")
+    text = inlined(text, "style-src 'self';", f"style-src 'self' {csp_hash(style)};")
+    with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def service_worker(site):
     files = sorted(name for name in os.listdir(site) if os.path.isfile(os.path.join(site, name)) and name != "sw.js")
     files += sorted(f"fonts/{name}" for name in os.listdir(os.path.join(site, "fonts")))
@@ -134,10 +176,8 @@ def main():
     if os.path.isdir(site):
         shutil.rmtree(site)
     os.makedirs(os.path.join(site, "fonts"))
-    for name in PAGE:
-        shutil.copyfile(os.path.join(ROOT, "web", "site", name), os.path.join(site, name))
-    for name in MODULE:
-        shutil.copyfile(os.path.join(module, name), os.path.join(site, name))
+    page(module, site)
+    shutil.copyfile(os.path.join(module, "tarvol-module.wasm"), os.path.join(site, "tarvol-module.wasm"))
     shutil.copyfile(os.path.join(ROOT, "assets", "about.jpg"), os.path.join(site, "about.jpg"))
     for _, source in FONTS:
         name = os.path.splitext(os.path.basename(source))[0] + ".woff2"

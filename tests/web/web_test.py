@@ -107,6 +107,8 @@ class Game:
         if mobile:
             self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.page.open(url)
+        # The grids' cells come just after the first frame.
+        self.page.wait_for("document.querySelectorAll('[role=gridcell]').length === 200", "the grids' cells")
         self.fields = {side: self.page.box(f"#IPole{side + 1}") for side in (0, 1)}
 
     def centre(self, side, cell):
@@ -511,7 +513,10 @@ def installs_and_plays_offline_after_one_visit(browser, url, server):
         game.fields = {side: game.page.box(f"#IPole{side + 1}") for side in (0, 1)}
         place_by_mouse(game)
         check(game.page.text("Info") == "Ви стріляєте першим!", f"offline: {game.page.text('Info')!r}")
-        check(game.page.evaluate("document.fonts.check('bold 16px \"Book Antiqua\"')"), "offline: no fonts")
+        # The message line's font, fetched only now: loaded from the kept
+        # site or not at all.
+        check(game.page.evaluate("document.fonts.load('bold 16px \"Book Antiqua\"')"
+                                 ".then(faces => faces.length === 1, () => false)"), "offline: no fonts")
         game.menu("NHelp")
         game.page.wait_for("document.getElementById('Image1').complete", "the portrait offline")
         check(game.page.evaluate("document.getElementById('Image1').naturalWidth") == 260, "offline: no portrait")

@@ -67,23 +67,32 @@
   const gameMenu = $("NGameMenu");
 
   // The cells of each grid, named by the module as the desktop names them.
-  for (const [side, grid] of grids.entries()) {
-    for (let row = 1; row <= 10; row++) {
-      const line = document.createElement("div");
-      line.setAttribute("role", "row");
-      line.setAttribute("aria-rowindex", String(row));
-      for (let col = 1; col <= 10; col++) {
-        const cell = document.createElement("div");
-        cell.setAttribute("role", "gridcell");
-        cell.setAttribute("aria-colindex", String(col));
-        cell.id = `cell-${side}-${col}-${row}`;
-        cell.style.left = `${(col - 1) * CELL}px`;
-        cell.style.top = `${(row - 1) * CELL}px`;
-        line.append(cell);
+  // The module names all two hundred in its first picture; the cells are
+  // made just after the frame that shows it (the page's first layout then
+  // holds a third of the elements), with the names kept until then.
+  const cells = [[], []];
+  const names = [new Array(100).fill(""), new Array(100).fill("")];
+  const makeCells = () => {
+    for (const [side, grid] of grids.entries()) {
+      for (let row = 1; row <= 10; row++) {
+        const line = document.createElement("div");
+        line.setAttribute("role", "row");
+        line.setAttribute("aria-rowindex", String(row));
+        for (let col = 1; col <= 10; col++) {
+          const cell = document.createElement("div");
+          cell.setAttribute("role", "gridcell");
+          cell.setAttribute("aria-colindex", String(col));
+          cell.setAttribute("aria-label", names[side][(row - 1) * 10 + col - 1]);
+          cell.id = `cell-${side}-${col}-${row}`;
+          cell.style.left = `${(col - 1) * CELL}px`;
+          cell.style.top = `${(row - 1) * CELL}px`;
+          line.append(cell);
+          cells[side].push(cell);
+        }
+        grid.append(line);
       }
-      grid.append(line);
     }
-  }
+  };
 
   let module = null;
   const timers = [0, 0];
@@ -110,7 +119,9 @@
       contexts[side].putImageData(pictures[side], 0, 0, x, y, width, height);
     },
     cellName(side, col, row, name) {
-      $(`cell-${side}-${col}-${row}`).setAttribute("aria-label", name);
+      const at = (row - 1) * 10 + col - 1;
+      if (cells[side].length) cells[side][at].setAttribute("aria-label", name);
+      else names[side][at] = name;
     },
     // A fresh node each time, so that the same words said twice are heard
     // twice.
@@ -318,12 +329,21 @@
   $("again").addEventListener("click", () => location.reload());
 
   // The same calendar second deals the same game as the desktop program.
-  TarvolModule({ page }).then((loaded) => {
+  TarvolModule({
+    page,
+    // The module the head's script compiled (tarvol-early.js).
+    instantiateWasm(imports, receive) {
+      window.tarvolCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
+      return {};
+    },
+  }).then((loaded) => {
     module = loaded;
     module._tarvol_start(Math.floor(Date.now() / 1000));
     showFrames();
     performance.mark("tarvol-playable");
     document.documentElement.dataset.playable = "";
+    // A task queued while the frame is being made runs once it is painted.
+    requestAnimationFrame(() => setTimeout(makeCells));
   });
 
   if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
