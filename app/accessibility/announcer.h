@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "app/accessibility/narration.h"
 #include "render/tile.h"
+#include "shell/narration.h"
 
 class QWidget;
 class QAccessibleInterface;

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "app/accessibility/accessible_events.h"
-#include "app/accessibility/narration.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
+#include "shell/narration.h"
 
 namespace tarvol {
 namespace {

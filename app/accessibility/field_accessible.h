@@ -5,9 +5,9 @@
 
 class QWidget;
 
-#include "app/accessibility/cell_names.h"
-#include "app/input/keyboard_cursor.h"
 #include "render/tile.h"
+#include "shell/cell_names.h"
+#include "shell/keyboard_cursor.h"
 
 namespace tarvol {
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "app/input/keyboard_cursor.h"
+#include "shell/keyboard_cursor.h"
 
 namespace tarvol {
 

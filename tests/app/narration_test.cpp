@@ -1,4 +1,4 @@
-#include "app/accessibility/narration.h"
+#include "shell/narration.h"
 
 #include <gtest/gtest.h>
 

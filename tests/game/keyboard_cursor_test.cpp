@@ -1,4 +1,4 @@
-#include "app/input/keyboard_cursor.h"
+#include "shell/keyboard_cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The code's one-way flow: render/ draws with no toolkit and knows no game;
 # game/ knows render/ and no toolkit; only the shells (app/, web/) know the
-# game. Lists every include under ROOT's game/ and render/ that runs against
-# it, and fails if there is one.
+# game; the core the two shells share (shell/) knows neither a toolkit nor
+# either shell. Lists every include under ROOT's game/, render/ and shell/
+# that runs against it, and fails if there is one.
 #
 #   check_includes.sh ROOT
 set -euo pipefail
@@ -26,7 +27,7 @@ report() {  # folder, pattern, why
   fi
 }
 
-for folder in game render; do
+for folder in game render shell; do
   report "$folder" "$toolkit" "$folder/ includes the toolkit"
   report "$folder" "$shells" "$folder/ includes a shell or a test"
   report "$folder" "$climbing" "$folder/ includes by climbing out of its folder"
@@ -34,7 +35,7 @@ done
 report render "$game" "render/ includes the game"
 
 if ((faults > 0)); then
-  echo "The flow is app/ and web/ -> game/ -> render/: nothing under game/ or render/ may include the toolkit or a shell, nor render/ the game." >&2
+  echo "The flow is app/ and web/ -> shell/, game/ -> render/: nothing under game/, render/ or shell/ may include the toolkit or a shell, nor render/ the game." >&2
   exit 1
 fi
-echo "game/ and render/ include neither the toolkit nor a shell; render/ does not include the game"
+echo "game/, render/ and shell/ include neither the toolkit nor a shell; render/ does not include the game"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/accessibility/cell_names.h"
-#include "app/input/keyboard_cursor.h"
+#include "shell/cell_names.h"
+#include "shell/keyboard_cursor.h"
 
 // What a screen reader is told in words, beyond the names of the controls:
 // one announcement for each thing that happened, composed only from what the

@@ -1,4 +1,4 @@
-#include "app/accessibility/cell_names.h"
+#include "shell/cell_names.h"
 
 namespace tarvol {
 

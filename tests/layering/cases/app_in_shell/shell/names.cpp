@@ -1,0 +1,1 @@
+#include "app/input/field_keys.h"
