@@ -131,7 +131,8 @@ while IFS=$'\t' read -r id binary features evidence credit name; do
   shows "$folder/$binary" "$evidence" || continue
   cp "$third_party/$id.txt" "$licences/Qt/third-party/$id.txt"
   inside[$binary]+="  $name (LICENSES/Qt/third-party/$id.txt)"$'\n'
-  [[ $credit != - ]] && credits+=("$credit")
+  # One credit once, though two components ask for it.
+  [[ $credit != - && " ${credits[*]} " != *" $credit "* ]] && credits+=("$credit")
 done < "$table"
 
 grep -aq "The libjpeg-turbo Project" "$folder/tarvol.exe" || fail "no libjpeg-turbo found in tarvol.exe"

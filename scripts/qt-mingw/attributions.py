@@ -32,6 +32,9 @@ import json
 import os
 import sys
 
+FREETYPE_CREDIT = ("Portions of this software are copyright (c) 2022 The FreeType Project (www.freetype.org). "
+                   "All rights reserved.")
+
 # Id: (binary, features, evidence, credit)
 PLACED = {
     "blake2": ("Qt6Core.dll", "-", "-", "-"),
@@ -50,13 +53,12 @@ PLACED = {
     "unicode-character-database": ("Qt6Core.dll", "-", "-", "-"),
     "unicode-cldr": ("Qt6Core.dll", "-", "-", "-"),
     "zlib": ("Qt6Core.dll", "!system_zlib", "string:inflate 1.", "-"),
-    "freetype": ("Qt6Gui.dll", "freetype,!system_freetype", "string:FREETYPE_PROPERTIES",
-                 "Portions of this software are copyright (c) 2022 The FreeType Project (www.freetype.org). "
-                 "All rights reserved."),
+    "freetype": ("Qt6Gui.dll", "freetype,!system_freetype", "string:FREETYPE_PROPERTIES", FREETYPE_CREDIT),
     "freetype-zlib": ("Qt6Gui.dll", "freetype,!system_freetype", "-", "-"),
     "freetype-bdf": ("Qt6Gui.dll", "freetype,!system_freetype", "-", "-"),
     "freetype-pcf": ("Qt6Gui.dll", "freetype,!system_freetype", "-", "-"),
-    "grayraster": ("Qt6Gui.dll", "-", "-", "-"),
+    # FreeType's own code, so under its licence's credit even without FreeType.
+    "grayraster": ("Qt6Gui.dll", "-", "-", FREETYPE_CREDIT),
     "harfbuzz-ng": ("Qt6Gui.dll", "harfbuzz,!system_harfbuzz", "string:HB_OPTIONS", "-"),
     "icc-sRGB-color-profile": ("Qt6Gui.dll", "-", "string:Copyright International Color Consortium", "-"),
     "libpng": ("Qt6Gui.dll", "png,!system_png", "string:libpng version", "-"),

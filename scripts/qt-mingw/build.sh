@@ -116,8 +116,11 @@ for step in "${steps[@]}"; do
         echo "patch $(basename "$patch_file") sha256 $(sha256sum < "$patch_file" | cut -d' ' -f1)"
         echo "toolchain $(x86_64-w64-mingw32-g++-posix --version | head -n1)"
         sed 's/^/package /' <<< "$toolchain"
-        echo "configure qt cmake -S qt6-base -B build ${qt_configure[*]//$work/WORK}"
-        echo "configure jpeg cmake -S libjpeg-turbo -B build ${jpeg_configure[*]//$work/WORK}"
+        # Folder names left out, so that two builds record the same.
+        qt_line=${qt_configure[*]//$work/WORK}
+        jpeg_line=${jpeg_configure[*]//$work/WORK}
+        echo "configure qt cmake -S qt6-base -B build ${qt_line//$prefix/PREFIX}"
+        echo "configure jpeg cmake -S libjpeg-turbo -B build ${jpeg_line//$prefix/PREFIX}"
       } > "$prefix/BUILT-FROM.txt"
       cat "$prefix/BUILT-FROM.txt"
       ;;
