@@ -28,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -65,12 +66,22 @@ std::set<std::string> WindowsStyle(const std::string& prefix, const std::string&
                               Quoted(prefix) + " " + Quoted(Env("TARVOL_WINDOW_STYLE")) + " " + Quoted(title) +
                               (action.empty() ? "" : " " + Quoted(action));
   std::set<std::string> names;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return names;
   std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  if (pclose(pipe) != 0) return names;
+  // Wine itself now and then fails to start a second program in a prefix on
+  // a busy machine (an exit status that is neither the program's 0 nor its
+  // 1 for "no such window"): that start is tried again, the program's own
+  // answers never are.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return names;
+    output.clear();
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pclose(pipe);
+    if (status == 0) break;
+    std::fprintf(stderr, "window_style.exe %s: exit status %d\n", title.c_str(), WEXITSTATUS(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || attempt == 2) return names;
+  }
   std::istringstream words(output);
   for (std::string word; words >> word;) names.insert(word);
   return names;
