@@ -15,7 +15,7 @@ packages=(
   scdoc lintian man-db
   xauth python3 python3-xlib python3-pil faketime
   debootstrap pbuilder piuparts autopkgtest
-  weston qt6-wayland
+  weston qt6-wayland kwin-wayland
   sway swaybg mutter dbus libwayland-dev
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   orca speech-dispatcher
