@@ -27,13 +27,15 @@ std::string NameOf(CompositorKind kind) {
       return "mutter";
     case CompositorKind::Sway:
       return "sway";
+    case CompositorKind::KWin:
+      return "kwin_wayland";
   }
   return "";
 }
 
 bool Compositor::Available(CompositorKind kind, std::string& why) {
   std::vector<std::string> needed{"Xvfb", "xdotool", NameOf(kind)};
-  if (kind == CompositorKind::Mutter) needed.push_back("dbus-daemon");
+  if (kind == CompositorKind::Mutter || kind == CompositorKind::KWin) needed.push_back("dbus-daemon");
   if (kind == CompositorKind::Sway) needed.insert(needed.end(), {"swaybg", "swaymsg", "setpriv"});
   for (const std::string& program : needed) {
     if (!OnPath(program)) {
@@ -99,6 +101,29 @@ Compositor::Compositor(CompositorKind kind, XServer& x) : kind_(kind), x_(x) {
       process_.emplace(AsCompositorUser({"sway", "--config", programDir_ + "/sway.config"}), env, -1, true);
       break;
     }
+    case CompositorKind::KWin: {
+      // Its X11 backend's window fills the screen, at its corner; the
+      // pointer is the X server's own.
+      output_ = {0, 0, screen.width, screen.height};
+      const std::string bus = "unix:path=" + runtimeDir_ + "/bus";
+      bus_.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + bus}, env, -1, true);
+      if (!WaitFor([&] { return fs::exists(runtimeDir_ + "/bus"); })) throw std::runtime_error("no session bus");
+      // Its settings, the title bars' colours among them, from here alone;
+      // KWin itself a Qt program of X11.
+      fs::copy_file(TARVOL_KDEGLOBALS, runtimeDir_ + "/kdeglobals");
+      env.insert(env.end(), {"DBUS_SESSION_BUS_ADDRESS=" + bus, "HOME=" + runtimeDir_, "XDG_CONFIG_HOME=" + runtimeDir_,
+                             "QT_QPA_PLATFORM=xcb"});
+      // Debian's kwin_wayland carries a file capability (to raise its own
+      // limits), which a container whose bounding set lacks it refuses to
+      // run at all ("Operation not permitted"): a copy of it runs without.
+      process_.emplace(
+          std::vector<std::string>{"sh", "-c", "cp \"$(command -v kwin_wayland)\" \"$0\" && exec \"$0\" \"$@\"",
+                                   programDir_ + "/kwin_wayland", "--x11-display", x_.Name(), "--socket", "wayland-0",
+                                   "--no-lockscreen", "--width", std::to_string(output_.width), "--height",
+                                   std::to_string(output_.height)},
+          env, -1, true);
+      break;
+    }
   }
   // Ready once it listens and its output shows the background.
   const bool ready = WaitFor([&] {
@@ -110,7 +135,7 @@ Compositor::Compositor(CompositorKind kind, XServer& x) : kind_(kind), x_(x) {
     bus_.reset();
     throw std::runtime_error(NameOf(kind_) + " did not start on " + x_.Name());
   }
-  if (kind_ == CompositorKind::Sway) return;
+  if (kind_ == CompositorKind::Sway || kind_ == CompositorKind::KWin) return;
   // Weston's and mutter's X11 windows take where the pointer is only when it
   // enters them, and follow it by its moves from there on: the pointer
   // leaves the output and comes back, so that their pointer is X's. It waits
@@ -168,6 +193,7 @@ std::vector<std::string> Compositor::ClientCommand(const std::string& program, s
 }
 
 bool Compositor::IsBackground(std::uint32_t pixel) const {
+  if (kind_ == CompositorKind::KWin) return pixel == 0x000000;
   if (kind_ != CompositorKind::Mutter) return pixel == kBackground;
   // Mutter's own background without a shell: one dark blue, shaded towards
   // the corners; nothing of the game is that colour.
@@ -200,7 +226,7 @@ void Compositor::MovePointerAwayFrom(const Geometry& window) {
   const int x = window.x > output_.width - window.x - window.width ? 10 : output_.width - 40;
   const int y = window.y > output_.height - window.y - window.height ? 10 : output_.height - 40;
   MovePointer(x, y);
-  if (kind_ == CompositorKind::Sway) return;
+  if (kind_ == CompositorKind::Sway || kind_ == CompositorKind::KWin) return;
   // Drawn with the next frame, which also takes it off where it was.
   const bool drawn = WaitFor([&] {
     const Screenshot near = x_.Shoot({x - 5, y - 5, 30, 30});
@@ -213,7 +239,12 @@ void Compositor::MovePointerAwayFrom(const Geometry& window) {
 }
 
 void Compositor::CloseFocusedWindow() {
-  if (kind_ != CompositorKind::Sway) throw std::logic_error("only sway's title bar has no close button");
+  if (kind_ == CompositorKind::KWin) {
+    Process keys({"xdotool", "key", "alt+F4"}, {"DISPLAY=" + x_.Name()});
+    if (keys.WaitForExit() != 0) throw std::runtime_error("xdotool failed");
+    return;
+  }
+  if (kind_ != CompositorKind::Sway) throw std::logic_error("weston and mutter leave the title bar to the client");
   std::vector<std::string> env = ClientEnvironment();
   Process swaymsg(AsCompositorUser({"sh", "-c", "exec swaymsg -s \"$(ls \"$0\"/sway-ipc.*.sock)\" kill", runtimeDir_}),
                   env, -1, true);

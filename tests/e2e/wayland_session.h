@@ -2,10 +2,10 @@
 
 // A Wayland compositor for the end-to-end tests, nested in the test's own
 // Xvfb: its output is a window on that X screen, so that the tests
-// photograph and click Wayland clients through X. Three real ones, which
+// photograph and click Wayland clients through X. Four real ones, which
 // differ where the game does: weston and mutter draw no title bars for their
-// clients, sway does (server-side decorations); sway refuses to run as root,
-// so there it and its clients run as an unprivileged user.
+// clients, sway and KWin do (server-side decorations); sway refuses to run
+// as root, so there it and its clients run as an unprivileged user.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 
 namespace tarvol::e2e {
 
-enum class CompositorKind { Weston, Mutter, Sway };
+enum class CompositorKind { Weston, Mutter, Sway, KWin };
 
 std::string NameOf(CompositorKind kind);
 
@@ -22,9 +22,11 @@ class Compositor {
  public:
   // The plain colour of the background in weston and sway here
   // (tests/e2e/weston.ini, tests/e2e/sway.config), which no window of the
-  // game uses. Mutter without a shell shades its own (see IsBackground).
+  // game uses. Mutter without a shell shades its own, KWin without Plasma
+  // shows black (see IsBackground).
   static constexpr std::uint32_t kBackground = 0x203040;
-  // Sway's title bars here, focused and not (tests/e2e/sway.config).
+  // Sway's title bars here, focused and not (tests/e2e/sway.config), and
+  // KWin's (tests/e2e/kdeglobals).
   static constexpr std::uint32_t kSwayFocusedTitle = 0x285577;
   static constexpr std::uint32_t kSwayUnfocusedTitle = 0x222222;
 
@@ -41,7 +43,7 @@ class Compositor {
 
   [[nodiscard]] CompositorKind Kind() const { return kind_; }
   // Whether the compositor draws its clients' title bars.
-  [[nodiscard]] bool DrawsTitleBars() const { return kind_ == CompositorKind::Sway; }
+  [[nodiscard]] bool DrawsTitleBars() const { return kind_ == CompositorKind::Sway || kind_ == CompositorKind::KWin; }
 
   // Where the compositor's output is on the X screen.
   [[nodiscard]] const Geometry& Output() const { return output_; }
@@ -62,11 +64,12 @@ class Compositor {
 
   // Weston and mutter draw the pointer into their output: moves it to a
   // corner of the screen that `window` does not cover, and waits for it to
-  // be drawn there (sway's is the X server's own, never in a picture).
+  // be drawn there (sway's and KWin's is the X server's own, never in a
+  // picture).
   void MovePointerAwayFrom(const Geometry& window);
 
-  // Asks the compositor to close the focused window, as its own title bar's
-  // close button or key would (sway's bar has no buttons).
+  // Asks the compositor to close the focused window, as its own key would
+  // (sway's bar has no buttons; KWin's Alt+F4).
   void CloseFocusedWindow();
 
  private:

@@ -1,6 +1,6 @@
 // The real program as a Wayland client of real compositors, whose output the
 // test's own Xvfb shows: weston and mutter, which leave the title bar to the
-// client, and sway, which draws it. They place new windows as they like, so
+// client, and sway and KWin, which draw it. They place new windows as they like, so
 // the tests find the main window by its empty fields, and the About window
 // by its aqua bar, and work from there.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -371,30 +372,46 @@ TEST_P(Wayland, AClickOnTheBlockedMainWindowBringsTheAboutWindowForward) {
   EXPECT_TRUE(tarvol->Running());
 }
 
-// Weston maximises the focused window on Super+Shift+M whatever size it asks
-// for, and drops a client that then commits another size. The game gives
-// the state back without committing under it: a click and a key later (each
-// of which repaints), it runs on, its window where it was and of its size.
-TEST_P(Wayland, WestonsMaximiseBindingThenAClickAndAKeyLeaveTheGameAliveAndUnchanged) {
-  if (GetParam() != CompositorKind::Weston) GTEST_SKIP() << "weston's binding";
+// A compositor's own ways of maximising the focused window, whatever size it
+// asks for: weston's Super+Shift+M (after which weston drops a client that
+// commits another size), KWin's Meta+PgUp and a double click on its title
+// bar. The game gives the state back without committing under it: a click
+// and a key later (each of which repaints), it runs on, its window where it
+// was and of its size.
+TEST_P(Wayland, TheCompositorsMaximiseBindingsThenAClickAndAKeyLeaveTheGameAliveAndUnchanged) {
+  const std::map<CompositorKind, std::vector<std::string>> bindings{
+      {CompositorKind::Weston, {"super+shift+m"}},
+      {CompositorKind::KWin, {"super+Prior", "title bar double click"}},
+  };
+  if (!bindings.count(GetParam())) GTEST_SKIP() << "no maximise binding of its own";
   ASSERT_NO_FATAL_FAILURE(WaitForWindow());
-  Process binding({"xdotool", "key", "super+shift+m"}, {"DISPLAY=" + x->Name()});
-  ASSERT_EQ(binding.WaitForExit(), 0);
-  std::this_thread::sleep_for(500ms);
-  ClickAt(client.x + kIPole1.x + 8, client.y + kIPole1.y + 8);  // the People field, which now has the keys
-  Process key({"xdotool", "key", "Right"}, {"DISPLAY=" + x->Name()});
-  ASSERT_EQ(key.WaitForExit(), 0);
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(tarvol->Running()) << "the program ended with status " << tarvol->WaitForExit(0ms).value_or(-1);
-  // The Computer field, which the keys leave alone, is where it was and
-  // empty; the window around it is as large as before.
-  EXPECT_TRUE(WaitFor([&] { return EmptyFieldFaults(ShootField(kIPole2)).empty(); }))
-      << EmptyFieldFaults(ShootField(kIPole2));
-  const Geometry drawn = compositor->WindowAround(client.x + kIPole2.x + 80, client.y + kIPole2.y + 80);
-  EXPECT_EQ(drawn.x, window.x);
-  EXPECT_EQ(drawn.y, window.y);
-  EXPECT_EQ(drawn.width, window.width);
-  EXPECT_EQ(drawn.height, window.height);
+  const Point inside{client.x + kIPole2.x + 80, client.y + kIPole2.y + 80};
+  const Geometry before = compositor->WindowAround(inside.x, inside.y);
+  for (const std::string& binding : bindings.at(GetParam())) {
+    SCOPED_TRACE(binding);
+    if (binding == "title bar double click") {
+      x->DoubleClick(window.x + window.width / 2, window.y - 10);
+      compositor->MovePointerAwayFrom(window);
+    } else {
+      Process keys({"xdotool", "key", binding}, {"DISPLAY=" + x->Name()});
+      ASSERT_EQ(keys.WaitForExit(), 0);
+    }
+    std::this_thread::sleep_for(500ms);
+    ClickAt(client.x + kIPole1.x + 8, client.y + kIPole1.y + 8);  // the People field, which now has the keys
+    Process key({"xdotool", "key", "Right"}, {"DISPLAY=" + x->Name()});
+    ASSERT_EQ(key.WaitForExit(), 0);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(tarvol->Running()) << "the program ended with status " << tarvol->WaitForExit(0ms).value_or(-1);
+    // The Computer field, which the keys leave alone, is where it was and
+    // empty; the window around it is as large as before.
+    EXPECT_TRUE(WaitFor([&] { return EmptyFieldFaults(ShootField(kIPole2)).empty(); }))
+        << EmptyFieldFaults(ShootField(kIPole2));
+    const Geometry drawn = compositor->WindowAround(inside.x, inside.y);
+    EXPECT_EQ(drawn.x, before.x);
+    EXPECT_EQ(drawn.y, before.y);
+    EXPECT_EQ(drawn.width, before.width);
+    EXPECT_EQ(drawn.height, before.height);
+  }
 }
 
 // A right click on our title bar asks the compositor for its window menu, at
@@ -471,7 +488,8 @@ TEST_P(Wayland, GameExitEndsWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, Wayland,
-                         ::testing::Values(CompositorKind::Weston, CompositorKind::Mutter, CompositorKind::Sway),
+                         ::testing::Values(CompositorKind::Weston, CompositorKind::Mutter, CompositorKind::Sway,
+                                           CompositorKind::KWin),
                          [](const ::testing::TestParamInfo<CompositorKind>& compositor) {
                            return NameOf(compositor.param);
                          });

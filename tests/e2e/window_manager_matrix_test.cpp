@@ -58,6 +58,18 @@ const Manager kManagers[] = {
     // from the environment; no compositing, which would draw through
     // llvmpipe here and changes nothing of what is checked.
     {"kwin_x11", {"kwin_x11", "--replace"}, true, {"super+Prior"}, {"QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N"}},
+    // Metacity without GNOME's session: its settings from GSettings' own
+    // defaults, kept in memory (no dconf, no bus). No compositing: its
+    // compositor shows its black backdrop where a new window goes until it
+    // first paints it, which the first look's test cannot tell from a
+    // black window. Its default keys: Alt+F10 and Super+Up maximise,
+    // Super+Left and Super+Right tile to half the screen; full screen has
+    // no key.
+    {"metacity",
+     {"metacity", "--replace", "--sm-disable", "--no-composite"},
+     false,
+     {"alt+F10", "super+Up", "super+Left", "super+Right"},
+     {"GSETTINGS_BACKEND=memory"}},
 };
 
 std::string Describe(const Geometry& g) {
@@ -356,7 +368,10 @@ TEST_P(Managers, MaximiseAndFullScreenLeaveBothWindowsAtTheirSizeAndPlace) {
 }
 
 // Minimising the main window while the About window is open minimises both;
-// restoring it brings both back, with the About window active.
+// restoring it brings both back, with the About window active. The About
+// window minimised by itself (kwin_x11 gives it a minimise button all the
+// same) ends sound too: both gone, or it straight back in front and active,
+// never the blocked main window left alone on the screen.
 TEST_P(Managers, MinimisingTheMainWindowWithAboutOpenMinimisesBothUntilRestored) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForMain());
   ASSERT_NO_FATAL_FAILURE(OpenReference());
@@ -379,6 +394,15 @@ TEST_P(Managers, MinimisingTheMainWindowWithAboutOpenMinimisesBothUntilRestored)
   // Where it was, once the manager's animation of the restoring has ended.
   EXPECT_TRUE(WaitFor([&] { return x->GeometryOf(*about) == aboutPlace; }, 5s))
       << Describe(x->GeometryOf(*about)) << ", not " << Describe(aboutPlace);
+
+  x->SendToRoot(*about, "WM_CHANGE_STATE", {IconicState});  // its frame's minimise button
+  const auto sound = [&] { return bothGone() || (Viewable(*main) && Viewable(*about) && Active() == *about); };
+  std::this_thread::sleep_for(700ms);
+  const bool settled = WaitFor(sound, 5s);
+  std::this_thread::sleep_for(500ms);  // and stays so
+  EXPECT_TRUE(settled && sound()) << "About minimised alone: main " << (Viewable(*main) ? "shown" : "minimised")
+                                  << ", About " << (Viewable(*about) ? "shown" : "minimised") << ", About "
+                                  << (Active() == *about ? "active" : "not active");
   EXPECT_TRUE(tarvol->Running());
 }
 
