@@ -60,13 +60,14 @@ qt_configure=(
   "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=. $hardening"
   "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$work=. $hardening"
   "-DCMAKE_C_STANDARD_LIBRARIES=$windows_libraries" "-DCMAKE_CXX_STANDARD_LIBRARIES=$windows_libraries"
-  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
 )
 jpeg_configure=(
   -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw.cmake"
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DWITH_SIMD=OFF
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=. $hardening"
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$work=. $hardening" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp
 )
 
 for step in "${steps[@]}"; do
