@@ -90,7 +90,7 @@ read -r jpeg_source jpeg_source_version <<< "$(source_of $jpeg_package)"
 component libjpeg-turbo $jpeg_package
 
 # The MinGW runtime DLLs, from the packages they come from: the GCC runtime
-# (libstdc++, libgcc; and libssp, linked into tarvol.exe for its stack
+# (libstdc++, libgcc; and libssp, linked into the binaries for their stack
 # guard) and MinGW-w64's (libwinpthread, whose package also holds the
 # start-up code linked into every program and DLL).
 gcc_dlls=()
@@ -138,8 +138,7 @@ done < "$table"
 grep -aq "The libjpeg-turbo Project" "$folder/tarvol.exe" || fail "no libjpeg-turbo found in tarvol.exe"
 # GCC's stack protector, linked statically into each binary built with it.
 holds_ssp() { grep -aq "stack smashing detected" "$folder/$1"; }
-ssp_holders=$(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||' | LC_ALL=C sort |
-                while IFS= read -r binary; do if holds_ssp "$binary"; then echo "$binary"; fi; done)
+ssp_held=
 
 # The index: for each program and DLL, the code it holds and where the
 # notice of each is. Every program and DLL holds MinGW-w64's start-up code.
@@ -162,7 +161,10 @@ ssp_holders=$(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\.
         echo "  MinGW-w64 runtime: POSIX threads (LICENSES/MinGW-w64-runtime)" ;;
       *) echo "  GCC runtime (LICENSES/GCC-runtime)" ;;
     esac
-    if holds_ssp "$binary"; then echo "  GCC runtime: the stack protector, libssp (LICENSES/GCC-runtime)"; fi
+    if holds_ssp "$binary"; then
+      echo "  GCC runtime: the stack protector, libssp (LICENSES/GCC-runtime)"
+      ssp_held=yes
+    fi
     printf '%s' "${inside[$binary]:-}"
     echo "  MinGW-w64 runtime: start-up code (LICENSES/MinGW-w64-runtime)"
   done < <(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||' | LC_ALL=C sort)
@@ -202,7 +204,7 @@ $mime_sentence
 libjpeg-turbo $jpeg_version, linked into tarvol.exe, is from Debian's source
 package $jpeg_source version $jpeg_built.
 
-libstdc++-6.dll and libgcc_s_seh-1.dll$([[ -n $ssp_holders ]] && echo ", and the stack protector linked into
+libstdc++-6.dll and libgcc_s_seh-1.dll$([[ -n $ssp_held ]] && echo ", and the stack protector linked into
 each program or DLL that LICENSES/README.txt says holds it,") are GCC's
 runtime, under the GNU General Public License, version 3, with the GCC Runtime
 Library Exception (LICENSES/GCC-runtime/copyright.txt), from Debian's source
