@@ -89,7 +89,7 @@ for dep in libqt6widgets6 fonts-dejavu-core; do
 done
 # The layout's own fonts are recommended, not depended on: DejaVu stands in
 # for each of them (debian/control says why that is enough).
-for dep in qt6-wayland fonts-liberation2 fonts-urw-base35 fonts-comic-neue; do
+for dep in qt6-wayland 'fonts-liberation (>= 1:2) | fonts-liberation2' fonts-urw-base35 fonts-comic-neue; do
   [[ $(field Recommends) == *"$dep"* ]] || fail "$dep is not recommended"
   [[ $(field Depends) != *"$dep"* ]] || fail "depends on $dep, which is only recommended"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The source package in BUILD_DIR (make package) as a Debian builder and a
-# Debian reviewer meet it, each step in a clean Debian bookworm chroot:
+# Debian reviewer meet it, each step in a clean chroot of this machine's Debian release:
 #   1. built by pbuilder with nothing installed but the build-essential set
 #      and its Build-Depends, the network off, as an unprivileged user, its
 #      tests run, two jobs at a time;
@@ -17,7 +17,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 dir=$build/chroot
-base=$dir/bookworm.tgz
+release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+base=$dir/$release.tgz
 cache=$dir/aptcache
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
@@ -31,8 +32,10 @@ step_started=$SECONDS
 step() { echo "chroot check: $*"; step_started=$SECONDS; }
 took() { echo "chroot check: done in $((SECONDS - step_started)) s"; }
 
-# bookworm first, then its updates and security suites, as this machine has them.
-mapfile -t archive < <("$top/scripts/debian-archive.sh")
+# The release first, then its updates and security suites, as this machine
+# has them (read first, so that a failure stops here).
+archive_lines=$("$top/scripts/debian-archive.sh" "$release")
+mapfile -t archive <<< "$archive_lines"
 mirror=${archive[0]%% *}
 othermirror=
 for entry in "${archive[@]:1}"; do
@@ -46,9 +49,9 @@ if [[ -f $base && -n $(find "$base" -mmin +720) ]]; then
   rm -f "$base"
 fi
 if [[ ! -f $base ]]; then
-  step "making a bookworm chroot with debootstrap from $mirror${othermirror:+ (with $othermirror)}"
+  step "making a $release chroot with debootstrap from $mirror${othermirror:+ (with $othermirror)}"
   rm -f "$base.new"
-  "${sudo[@]}" pbuilder create --basetgz "$base.new" --distribution bookworm --mirror "$mirror" \
+  "${sudo[@]}" pbuilder create --basetgz "$base.new" --distribution "$release" --mirror "$mirror" \
     ${othermirror:+--othermirror "$othermirror"} --aptcache "$cache" > "$dir/create.log" 2>&1 ||
     { tail -n 40 "$dir/create.log"; fail "debootstrap failed (all of it in $dir/create.log)"; }
   mv "$base.new" "$base"
@@ -89,7 +92,7 @@ trap 'wait' EXIT
 
 debs=("$dir/build"/tarvol_*.deb "$dir/build"/tarvol-dbgsym_*.deb)
 step "piuparts: installing, removing and purging $(basename "${debs[0]}") with its dependencies"
-"${sudo[@]}" piuparts --basetgz "$base" --distribution bookworm --keep-sources-list --no-upgrade-test \
+"${sudo[@]}" piuparts --basetgz "$base" --distribution "$release" --keep-sources-list --no-upgrade-test \
   --log-file "$dir/piuparts.log" "${debs[@]}" > /dev/null 2>&1 ||
   { tail -n 60 "$dir/piuparts.log"; fail "piuparts failed (all of it in $dir/piuparts.log)"; }
 tail -n 1 "$dir/piuparts.log"

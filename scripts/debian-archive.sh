@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Prints the Debian bookworm archive that this machine's apt is configured
-# with, one "URI SUITE" line per suite of the bookworm family (bookworm itself
-# first, then bookworm-updates, bookworm-security, ...), read from
-# /etc/apt/sources.list and /etc/apt/sources.list.d/ in both the one-line and
-# the deb822 format. The clean chroot is made from the same archive as the
-# machine, so the repository names no archive of its own.
-#   usage: scripts/debian-archive.sh [SOURCES_DIR]   (default /etc/apt)
+# Prints the Debian archive that this machine's apt is configured with, for
+# RELEASE (by default this machine's own release), one "URI SUITE" line per
+# suite of its family: RELEASE itself first, then RELEASE-updates,
+# RELEASE-security, ... as the machine has them for its own release. The
+# lines are read from /etc/apt/sources.list and /etc/apt/sources.list.d/ in
+# both the one-line and the deb822 format, and the machine's suites renamed,
+# so a chroot of the same or of another release comes from the same archive
+# as the machine: the repository names no archive of its own.
+#   usage: scripts/debian-archive.sh [RELEASE [SOURCES_DIR [OS_RELEASE]]]
 set -euo pipefail
-dir=${1:-/etc/apt}
+release=${1:-}
+dir=${2:-/etc/apt}
+os_release=${3:-/etc/os-release}
+own=$(. "$os_release" && echo "${VERSION_CODENAME:-}")
+[[ -n $own ]] || { echo "$os_release names no release (VERSION_CODENAME)" >&2; exit 1; }
+release=${release:-$own}
 
 entries=$({
   for file in "$dir"/sources.list "$dir"/sources.list.d/*.list; do
@@ -35,10 +42,14 @@ entries=$({
         else if (field == "enabled") enabled = tolower($0) }
       END { flush() }' "$file"
   done
-} | awk '$2 ~ /^bookworm($|-)/ { sub(/\/$/, "", $1); print ($2 == "bookworm" ? 0 : 1), $1, $2 }' |
-  sort -s -k1,1n | cut -d' ' -f2- | awk '!seen[$0]++')
-if ! grep -q ' bookworm$' <<< "$entries"; then
-  echo "no Debian bookworm archive in $dir/sources.list or $dir/sources.list.d/" >&2
+} | awk -v own="$own" -v release="$release" '
+    $2 == own || index($2, own "-") == 1 {
+      sub(/\/$/, "", $1)
+      suite = release substr($2, length(own) + 1)
+      print ($2 == own ? 0 : 1), $1, suite
+    }' | sort -s -k1,1n | cut -d' ' -f2- | awk '!seen[$0]++')
+if ! grep -q " $release\$" <<< "$entries"; then
+  echo "no Debian $own archive in $dir/sources.list or $dir/sources.list.d/ to take $release from" >&2
   exit 1
 fi
 echo "$entries"

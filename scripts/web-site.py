@@ -18,6 +18,7 @@ import json
 import logging
 import os
 import shutil
+import subprocess
 import sys
 
 from PIL import Image
@@ -27,16 +28,33 @@ from fontTools.ttLib import TTFont
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The free fonts that stand in for the layout's families on the desktop
-# (app/widgets/fonts.cpp), each with the Debian package that holds it.
-FONTS = [
-    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
-    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
-    ("fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"),
-    ("fonts-urw-base35", "/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf"),
-    ("fonts-urw-base35", "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf"),
-    ("fonts-comic-neue", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"),
-    ("fonts-comic-neue", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"),
+# (app/widgets/fonts.cpp): each file in the first of its folders that has it
+# (Liberation 2 is in liberation2/ in Debian 12 and in liberation/ from
+# Debian 13 on), with the Debian package that holds it there.
+FONT_FILES = [
+    (("truetype/liberation2", "truetype/liberation"), "LiberationSans-Regular.ttf"),
+    (("truetype/liberation2", "truetype/liberation"), "LiberationSans-Bold.ttf"),
+    (("truetype/liberation2", "truetype/liberation"), "LiberationSerif-Regular.ttf"),
+    (("opentype/urw-base35",), "URWBookman-Demi.otf"),
+    (("opentype/urw-base35",), "P052-Bold.otf"),
+    (("opentype/comic-neue",), "ComicNeue-Regular.otf"),
+    (("opentype/comic-neue",), "ComicNeue-Bold.otf"),
 ]
+
+
+def installed_fonts():
+    """(package, path) of each font file, or an exit naming the one missing."""
+    fonts = []
+    for folders, name in FONT_FILES:
+        paths = [os.path.join("/usr/share/fonts", folder, name) for folder in folders]
+        path = next((p for p in paths if os.path.isfile(p)), None)
+        if path is None:
+            sys.exit(f"no font {name} in {', '.join(paths)} (scripts/install-deps.sh installs it)")
+        owner = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True, check=True).stdout
+        fonts.append((owner.split(":", 1)[0], path))
+    return fonts
+
+
 # What the page writes: Latin, Ukrainian and Russian letters, the
 # apostrophe and punctuation of the messages. Everything else of the fonts
 # is left out of the copy, which is what keeps them small.
@@ -70,7 +88,7 @@ def icons(site):
         art.resize((size, size), Image.NEAREST).save(os.path.join(site, f"icon-{size}.png"), optimize=True)
 
 
-def notices(site):
+def notices(site, fonts):
     parts = ["<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Tarvol: notices</title>"
              "<meta name=\"viewport\" content=\"width=device-width\"></head><body>\n<h1>Notices</h1>\n"
              "<p>The page draws its texts with these fonts, copied from Debian's packages of them and cut down "
@@ -78,8 +96,8 @@ def notices(site):
              "that modified form; their source is each font as its package ships it, named below); the game's "
              "module holds emscripten's C and C++ runtime.</p>\n<ul>\n" +
              "".join(f"<li>fonts/{os.path.splitext(os.path.basename(source))[0]}.woff2: {html.escape(source)} "
-                     f"of the Debian package {package}</li>\n" for package, source in FONTS) + "</ul>\n"]
-    packages = sorted({package for package, _ in FONTS}) + ["emscripten"]
+                     f"of the Debian package {package}</li>\n" for package, source in fonts) + "</ul>\n"]
+    packages = sorted({package for package, _ in fonts}) + ["emscripten"]
     for package in packages:
         with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
             text = f.read()
@@ -179,11 +197,12 @@ def main():
     page(module, site)
     shutil.copyfile(os.path.join(module, "tarvol-module.wasm"), os.path.join(site, "tarvol-module.wasm"))
     shutil.copyfile(os.path.join(ROOT, "assets", "about.jpg"), os.path.join(site, "about.jpg"))
-    for _, source in FONTS:
+    fonts = installed_fonts()
+    for _, source in fonts:
         name = os.path.splitext(os.path.basename(source))[0] + ".woff2"
         subset_font(source, os.path.join(site, "fonts", name))
     icons(site)
-    notices(site)
+    notices(site, fonts)
     manifest(site)
     service_worker(site)
 

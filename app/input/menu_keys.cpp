@@ -37,7 +37,11 @@ class KeyboardMenuBarStyle : public QProxyStyle {
   }
 };
 
+// The field that had the focus last, for the menu to give it back to. Found
+// again with findChild, which needs the class's own meta-object.
 class FieldFocusMemory : public QObject {
+  Q_OBJECT
+
  public:
   explicit FieldFocusMemory(QMainWindow& window) : QObject(&window), window_(window) {
     setObjectName("FieldFocusMemory");
@@ -90,3 +94,5 @@ void ReturnFieldFocus(QMainWindow& window) {
 }
 
 }  // namespace tarvol
+
+#include "menu_keys.moc"

@@ -176,7 +176,9 @@ class Wayland : public ::testing::TestWithParam<CompositorKind> {
   // The first value of a request in the Wayland trace, as written there.
   std::string Requested(const std::string& request) {
     std::ifstream log(trace);
-    const std::regex line("xdg_toplevel@[0-9]+\\." + request + "\\((.*)\\)");
+    // libwayland writes an object as xdg_toplevel@21 up to 1.22, as
+    // xdg_toplevel#21 from 1.23 on.
+    const std::regex line("xdg_toplevel[@#][0-9]+\\." + request + "\\((.*)\\)");
     std::smatch match;
     for (std::string text; std::getline(log, text);) {
       if (std::regex_search(text, match, line)) return match[1];
