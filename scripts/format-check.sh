@@ -2,9 +2,13 @@
 # The C++ of the tree as clang-format (.clang-format at the root) writes it.
 # Lists every file that differs, with the first lines of the difference, and
 # fails if there is one; `scripts/format-check.sh --fix` rewrites them.
+# Debian 12's clang-format 14 and Debian 13's clang-format 19 write the tree
+# the same: where they would not (a lambda before the last argument of a
+# call, a pointer to member written with its name), the code is written so
+# that they do. The release's own clang-format is the one taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-format=$(command -v clang-format-14 || command -v clang-format || true)
+format=$(command -v clang-format || true)
 if [[ -z $format ]]; then
   echo "clang-format is not installed (scripts/install-deps.sh installs it)" >&2
   exit 1
@@ -26,4 +30,4 @@ if ((faults > 0)); then
   echo "$faults file(s) not as clang-format writes them: scripts/format-check.sh --fix" >&2
   exit 1
 fi
-echo "format check: ${#files[@]} files as clang-format writes them"
+echo "format check: ${#files[@]} files as $("$format" --version | sed 's/.*version \([0-9.]*\).*/clang-format \1/') writes them"

@@ -7,7 +7,8 @@
 #      Build-Depends: the only step with the network;
 #   2. in a network namespace of its own, with only its loopback, so that its
 #      X servers, compositors, buses and browsers meet nothing of the
-#      machine's: the build, the unit and offscreen tests, the end-to-end
+#      machine's: the format check with that release's clang-format, the
+#      build, the unit and offscreen tests, the end-to-end
 #      tests under every window manager and compositor, the package built
 #      and checked by that release's lintian, installed with dpkg and
 #      started, and the browser's tests.
@@ -115,6 +116,7 @@ stage() {
   grep -E '^[0-9]+% tests passed|tests passed|package check:|web tests?:' "$dir/$release-$name.log" | tail -n 3 || true
   took
 }
+stage format "scripts/format-check.sh"
 stage build "make build"
 stage unit "ctest --test-dir build --output-on-failure -j \$(nproc) -LE e2e"
 stage e2e "ctest --test-dir build --output-on-failure -j \$(nproc) -L e2e --repeat until-pass:2"

@@ -64,8 +64,8 @@ class MinimiseAsOne : public QObject {
       if (!window_.isMinimized()) window_.showMinimized();
     } else if (window_.isMinimized()) {
       // Restored after the state change has run its course.
-      QMetaObject::invokeMethod(
-          this, [this] { Restore(); }, Qt::QueuedConnection);
+      const auto restore = [this] { Restore(); };
+      QMetaObject::invokeMethod(this, restore, Qt::QueuedConnection);
     }
     return false;
   }

@@ -150,43 +150,35 @@ const std::vector<std::pair<std::string, Flag GameState::*>> kFlags = {
 const std::vector<long long> kOutOfCellRange = {0, 11, INT_MIN, INT_MAX};
 
 void AddBoardFaults(std::vector<SidedFault>& faults) {
-  auto add = [&faults](std::string name, Plant plant, std::string expected) {
+  auto add = [&faults](std::string name, std::string expected, Plant plant) {
     faults.push_back({std::move(name), Situation::Aiming, std::move(plant), std::move(expected)});
   };
   for (const auto& [c, r] : kRingSpots) {
-    add(
-        "ShipInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Ship; },
-        "a ship stands in the ring of PeopleBoard");
-    add(
-        "MissedInPeopleRing" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
-        "Missed written to PeopleBoard");
+    add("ShipInPeopleRing" + CellTag(c, r), "a ship stands in the ring of PeopleBoard",
+        [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Ship; });
+    add("MissedInPeopleRing" + CellTag(c, r), "Missed written to PeopleBoard",
+        [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; });
     for (const auto& [code, tag] : kRingCodes) {
-      add(
-          tag + "InComputerRing" + CellTag(c, r), [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; },
-          "the ring of ComputerBoard is not water");
+      add(tag + "InComputerRing" + CellTag(c, r), "the ring of ComputerBoard is not water",
+          [c, r, code](Harness& h) { h.state.ComputerBoard[c][r] = code; });
     }
   }
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{6, 6}, {1, 10}, {10, 1}}) {
-    add(
-        "MissedOnPeopleField" + CellTag(c, r), [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; },
-        "Missed written to PeopleBoard");
+    add("MissedOnPeopleField" + CellTag(c, r), "Missed written to PeopleBoard",
+        [c, r](Harness& h) { h.state.PeopleBoard[c][r] = Missed; });
   }
 
   for (const bool people : {true, false}) {
     for (const int i : {0, 1, 6, 11, 12}) {
-      add(
-          "Index12AsColumnOf" + BoardTag(people) + "Row" + Num(i),
-          [people, i](Harness& h) { BoardOf(h.state, people)[12][i] = Struck; }, "index 12 of a board was written");
-      add(
-          "Index12AsRowOf" + BoardTag(people) + "Column" + Num(i),
-          [people, i](Harness& h) { BoardOf(h.state, people)[i][12] = Struck; }, "index 12 of a board was written");
+      add("Index12AsColumnOf" + BoardTag(people) + "Row" + Num(i), "index 12 of a board was written",
+          [people, i](Harness& h) { BoardOf(h.state, people)[12][i] = Struck; });
+      add("Index12AsRowOf" + BoardTag(people) + "Column" + Num(i), "index 12 of a board was written",
+          [people, i](Harness& h) { BoardOf(h.state, people)[i][12] = Struck; });
     }
     for (const auto& [c, r] : kCodeSpots) {
       for (const int code : {-1, 4, INT_MIN, INT_MAX}) {
-        add(
-            "Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r),
-            [people, c, r, code](Harness& h) { BoardOf(h.state, people)[c][r] = code; },
-            "a board cell holds an unknown code");
+        add("Code" + Num(code) + "On" + BoardTag(people) + CellTag(c, r), "a board cell holds an unknown code",
+            [people, c, r, code](Harness& h) { BoardOf(h.state, people)[c][r] = code; });
       }
     }
     // Two ships side by side or corner to corner, in every direction, in the
@@ -195,14 +187,12 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
       for (const int dc : {-1, 0, 1}) {
         for (const int dr : {-1, 0, 1}) {
           if ((dc == 0 && dr == 0) || !InField(c + dc, r + dr)) continue;
-          add(
-              BoardTag(people) + "ShipsTouch" + CellTag(c, r) + "Towards" + Num(dc) + "_" + Num(dr),
-              [people, c, r, dc, dr](Harness& h) {
+          add(BoardTag(people) + "ShipsTouch" + CellTag(c, r) + "Towards" + Num(dc) + "_" + Num(dr),
+              "two ships of one fleet touch", [people, c, r, dc, dr](Harness& h) {
                 Board& board = BoardOf(h.state, people);
                 board[c][r] = Ship;
                 board[c + dc][r + dr] = Ship;
-              },
-              "two ships of one fleet touch");
+              });
         }
       }
     }
@@ -210,95 +200,71 @@ void AddBoardFaults(std::vector<SidedFault>& faults) {
 }
 
 void AddCounterFaults(std::vector<SidedFault>& faults) {
-  auto add = [&faults](std::string name, Situation at, Plant plant, std::string expected) {
+  auto add = [&faults](std::string name, Situation at, std::string expected, Plant plant) {
     faults.push_back({std::move(name), at, std::move(plant), std::move(expected)});
   };
   for (const long long v : {-1LL, 11LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
     const auto value = static_cast<std::int32_t>(v);
     for (const Situation at : {Situation::Placing, Situation::Aiming}) {
-      add(
-          "PlacedCount" + Num(v) + (at == Situation::Placing ? "WhilePlacing" : "WhileAiming"), at,
-          [value](Harness& h) { h.state.PlacedCount = value; }, "PlacedCount outside 0..10");
+      add("PlacedCount" + Num(v) + (at == Situation::Placing ? "WhilePlacing" : "WhileAiming"), at,
+          "PlacedCount outside 0..10", [value](Harness& h) { h.state.PlacedCount = value; });
     }
-    add(
-        "PeopleShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleShips = value; },
-        "PeopleShips outside 0..10");
-    add(
-        "ComputerShips" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerShips = value; },
-        "ComputerShips outside 0..10");
+    add("PeopleShips" + Num(v), Situation::Aiming, "PeopleShips outside 0..10",
+        [value](Harness& h) { h.state.PeopleShips = value; });
+    add("ComputerShips" + Num(v), Situation::Aiming, "ComputerShips outside 0..10",
+        [value](Harness& h) { h.state.ComputerShips = value; });
   }
   for (const long long v : {-1LL, static_cast<long long>(INT_MIN)}) {
     const auto value = static_cast<std::int32_t>(v);
-    add(
-        "PeopleWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.PeopleWins = value; },
-        "a win counter is negative");
-    add(
-        "ComputerWins" + Num(v), Situation::Aiming, [value](Harness& h) { h.state.ComputerWins = value; },
-        "a win counter is negative");
+    add("PeopleWins" + Num(v), Situation::Aiming, "a win counter is negative",
+        [value](Harness& h) { h.state.PeopleWins = value; });
+    add("ComputerWins" + Num(v), Situation::Aiming, "a win counter is negative",
+        [value](Harness& h) { h.state.ComputerWins = value; });
   }
-  add(
-      "PlacingWithAFullFleet", Situation::Placing, [](Harness& h) { h.state.PlacedCount = kFleetSize; },
-      "Placing set with a full fleet");
+  add("PlacingWithAFullFleet", Situation::Placing, "Placing set with a full fleet",
+      [](Harness& h) { h.state.PlacedCount = kFleetSize; });
 
   // The ships on each board against their counter, one too many and one too
   // few, while placing and in each later situation.
   const std::string placing = "PeopleBoard ships differ from PlacedCount while placing";
-  add(
-      "PlacedCountOneUp", Situation::Placing, [](Harness& h) { ++h.state.PlacedCount; }, placing);
-  add(
-      "PlacedCountOneDown", Situation::Placing, [](Harness& h) { --h.state.PlacedCount; }, placing);
-  add(
-      "PeopleShipAddedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[9][9] = Ship; }, placing);
-  add(
-      "PeopleShipRemovedWhilePlacing", Situation::Placing, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; },
-      placing);
+  add("PlacedCountOneUp", Situation::Placing, placing, [](Harness& h) { ++h.state.PlacedCount; });
+  add("PlacedCountOneDown", Situation::Placing, placing, [](Harness& h) { --h.state.PlacedCount; });
+  add("PeopleShipAddedWhilePlacing", Situation::Placing, placing, [](Harness& h) { h.state.PeopleBoard[9][9] = Ship; });
+  add("PeopleShipRemovedWhilePlacing", Situation::Placing, placing,
+      [](Harness& h) { h.state.PeopleBoard[1][1] = Water; });
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{1, 10}, {10, 10}, {10, 1}}) {
-    add(
-        "ComputerShipWhilePlacing" + CellTag(c, r), Situation::Placing,
-        [c, r](Harness& h) { h.state.ComputerBoard[c][r] = Ship; }, "ComputerBoard has ships while placing");
+    add("ComputerShipWhilePlacing" + CellTag(c, r), Situation::Placing, "ComputerBoard has ships while placing",
+        [c, r](Harness& h) { h.state.ComputerBoard[c][r] = Ship; });
   }
   for (const auto& [at, where] : kSituations) {
     if (at == Situation::Placing) continue;
     const std::string people = "PeopleBoard ships differ from PeopleShips";
     const std::string computer = "ComputerBoard ships differ from ComputerShips";
-    add(
-        "PeopleShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.PeopleShips; }, people);
-    add(
-        "PeopleShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.PeopleShips; }, people);
-    add(
-        "PeopleShipAddedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[10][10] = Ship; }, people);
-    add(
-        "PeopleShipRemovedWhile" + where, at, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; }, people);
-    add(
-        "ComputerShipsOneUpWhile" + where, at, [](Harness& h) { ++h.state.ComputerShips; }, computer);
-    add(
-        "ComputerShipsOneDownWhile" + where, at, [](Harness& h) { --h.state.ComputerShips; }, computer);
-    add(
-        "ComputerShipAddedWhile" + where, at,
-        [](Harness& h) {
-          const Cell water = FirstCell(h.state.ComputerBoard, Water);
-          h.state.ComputerBoard[water.col][water.row] = Ship;
-        },
-        computer);
-    add(
-        "ComputerShipRemovedWhile" + where, at,
-        [](Harness& h) {
-          const Cell ship = FirstCell(h.state.ComputerBoard, Ship);
-          h.state.ComputerBoard[ship.col][ship.row] = Water;
-        },
-        computer);
+    add("PeopleShipsOneUpWhile" + where, at, people, [](Harness& h) { ++h.state.PeopleShips; });
+    add("PeopleShipsOneDownWhile" + where, at, people, [](Harness& h) { --h.state.PeopleShips; });
+    add("PeopleShipAddedWhile" + where, at, people, [](Harness& h) { h.state.PeopleBoard[10][10] = Ship; });
+    add("PeopleShipRemovedWhile" + where, at, people, [](Harness& h) { h.state.PeopleBoard[1][1] = Water; });
+    add("ComputerShipsOneUpWhile" + where, at, computer, [](Harness& h) { ++h.state.ComputerShips; });
+    add("ComputerShipsOneDownWhile" + where, at, computer, [](Harness& h) { --h.state.ComputerShips; });
+    add("ComputerShipAddedWhile" + where, at, computer, [](Harness& h) {
+      const Cell water = FirstCell(h.state.ComputerBoard, Water);
+      h.state.ComputerBoard[water.col][water.row] = Ship;
+    });
+    add("ComputerShipRemovedWhile" + where, at, computer, [](Harness& h) {
+      const Cell ship = FirstCell(h.state.ComputerBoard, Ship);
+      h.state.ComputerBoard[ship.col][ship.row] = Water;
+    });
   }
 }
 
 void AddPhaseFaults(std::vector<SidedFault>& faults) {
-  auto add = [&faults](std::string name, Situation at, Plant plant, std::string expected) {
+  auto add = [&faults](std::string name, Situation at, std::string expected, Plant plant) {
     faults.push_back({std::move(name), at, std::move(plant), std::move(expected)});
   };
   for (const auto& [name, flag] : kFlags) {
     for (const int value : {2, 255}) {
-      add(
-          name + "Holds" + Num(value), Situation::Aiming,
-          [flag, value](Harness& h) { h.state.*flag = static_cast<Flag>(value); }, "a flag holds neither 0 nor 1");
+      add(name + "Holds" + Num(value), Situation::Aiming, "a flag holds neither 0 nor 1",
+          [flag, value](Harness& h) { h.state.*flag = static_cast<Flag>(value); });
     }
   }
   const std::string noPhase = "the flags and timers name no phase";
@@ -308,18 +274,15 @@ void AddPhaseFaults(std::vector<SidedFault>& faults) {
       const bool free = (flag == &GameState::CursorValid && (at == Situation::Placing || at == Situation::Aiming)) ||
                         (flag == &GameState::PlayerTurn && at == Situation::Placing);
       if (free) continue;
-      add(
-          name + "FlippedWhile" + where, at, [flag](Harness& h) { h.state.*flag ^= 1; }, noPhase);
+      add(name + "FlippedWhile" + where, at, noPhase, [flag](Harness& h) { h.state.*flag ^= 1; });
     }
     // Each timer switched: a second timer, or the running one stopped.
     const bool t1Runs = at == Situation::ShipSinking;
     const bool t2Runs = at == Situation::ShellFalling;
-    add(
-        std::string(t1Runs ? "T1StoppedWhile" : "T1StartedWhile") + where, at,
-        [](Harness& h) { h.window.t1.SetEnabled(!h.window.t1.Enabled()); }, t2Runs ? "both timers run" : noPhase);
-    add(
-        std::string(t2Runs ? "T2StoppedWhile" : "T2StartedWhile") + where, at,
-        [](Harness& h) { h.window.t2.SetEnabled(!h.window.t2.Enabled()); }, t1Runs ? "both timers run" : noPhase);
+    add(std::string(t1Runs ? "T1StoppedWhile" : "T1StartedWhile") + where, at, t2Runs ? "both timers run" : noPhase,
+        [](Harness& h) { h.window.t1.SetEnabled(!h.window.t1.Enabled()); });
+    add(std::string(t2Runs ? "T2StoppedWhile" : "T2StartedWhile") + where, at, t1Runs ? "both timers run" : noPhase,
+        [](Harness& h) { h.window.t2.SetEnabled(!h.window.t2.Enabled()); });
   }
 
   // The target of an animation, under either timer.
@@ -327,26 +290,21 @@ void AddPhaseFaults(std::vector<SidedFault>& faults) {
     const std::string where = at == Situation::ShellFalling ? "WhileShellFalls" : "WhileShipSinks";
     for (const long long v : kOutOfCellRange) {
       const auto value = static_cast<std::int32_t>(v);
-      add(
-          "TargetColumn" + Num(v) + where, at, [value](Harness& h) { h.state.CursorCol = value; },
-          "an animated target lies outside the field");
-      add(
-          "TargetRow" + Num(v) + where, at, [value](Harness& h) { h.state.CursorRow = value; },
-          "an animated target lies outside the field");
+      add("TargetColumn" + Num(v) + where, at, "an animated target lies outside the field",
+          [value](Harness& h) { h.state.CursorCol = value; });
+      add("TargetRow" + Num(v) + where, at, "an animated target lies outside the field",
+          [value](Harness& h) { h.state.CursorRow = value; });
     }
     for (const int d : {-1, 1}) {
-      add(
-          "TargetXOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorX += d; },
-          "an animated target is not at its tile origin");
-      add(
-          "TargetYOffBy" + Num(d) + where, at, [d](Harness& h) { h.state.CursorY += d; },
-          "an animated target is not at its tile origin");
+      add("TargetXOffBy" + Num(d) + where, at, "an animated target is not at its tile origin",
+          [d](Harness& h) { h.state.CursorX += d; });
+      add("TargetYOffBy" + Num(d) + where, at, "an animated target is not at its tile origin",
+          [d](Harness& h) { h.state.CursorY += d; });
     }
     for (const long long v : {0LL, 6LL, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
       const auto value = static_cast<std::int32_t>(v);
-      add(
-          "Frame" + Num(v) + where, at, [value](Harness& h) { h.state.Frame = value; },
-          "Frame outside 1..5 during an animation");
+      add("Frame" + Num(v) + where, at, "Frame outside 1..5 during an animation",
+          [value](Harness& h) { h.state.Frame = value; });
     }
   }
 }

@@ -79,9 +79,12 @@ Rows ShiftedDownLeft(const Rows& source, int down, int left) {
   return rows;
 }
 
+// The member of the tile set that holds a tile.
+using TileMember = const Tile TileSet::*;
+
 struct TileCase {
   const char* name;
-  const Tile TileSet::*tile;
+  TileMember tile;
   Rows expected;
 };
 
