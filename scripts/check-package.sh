@@ -34,10 +34,15 @@ for kind in '\.dsc' '\.tar\.' '_[^_]*\.buildinfo' '-dbgsym_.*\.deb' '^tarvol_.*\
 done
 
 # The info and pedantic tags lintian may report, each with why it stays; any
-# other fails, as does any warning or error. None today: add a tag here only
-# with the reason it cannot be mended, as
+# other fails, as does any warning or error. Add a tag here only with the
+# reason it cannot be mended, as
 #   [tag-name]="why it stays"
-declare -A explained=()
+declare -A explained=(
+  [out-of-date-standards-version]="one source package builds on Debian 12 and 13: Debian 13's lintian
+    (2.122) would have the policy of its day, 4.7, named, and Debian 12's (2.116) warns of any
+    version newer than the 4.6.2 it knows (newer-standards-version); the package names 4.6.2,
+    which it follows"
+)
 echo "lintian --pedantic $(basename "$changes")"
 tags=$(lintian --fail-on error,warning --display-info --pedantic "$changes" \
          2> >(grep -v 'running with root privileges' >&2)) || fail "lintian: $tags"
@@ -104,7 +109,14 @@ done
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstream=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml") ||
   fail "appstreamcli: $appstream"
-grep -qE '^[IWEP]: ' <<< "$appstream" && fail "appstreamcli has remarks: $appstream"
+# The developer is named by the developer tag of AppStream 1.0, which
+# replaced developer_name; AppStream before 1.0 (Debian 12's) knows only the
+# old tag and calls the new one unknown, its one remark there.
+remarks=$(grep -E '^[IWEP]: ' <<< "$appstream" || true)
+if dpkg --compare-versions "$(appstreamcli --version | sed -n 's/^AppStream version: //p')" lt 1.0; then
+  remarks=$(grep -vE '^I: [^ ]+: unknown-tag developer$' <<< "$remarks" || true)
+fi
+[[ -z $remarks ]] || fail "appstreamcli has remarks: $appstream"
 # What the AppStream data says the package provides, it installs.
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")

@@ -17,6 +17,9 @@
 # The packages it downloads are kept beside it too, for the next run. Needs
 # root (through sudo when not).
 #   usage: scripts/other-release-check.sh BUILD_DIR [RELEASE]
+# With AGAIN=1 it runs the offline stages again in the chroot of the last
+# run, with the tree copied anew and nothing installed; STAGES="e2e web"
+# names the stages to run (by default all).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)
@@ -60,24 +63,37 @@ if [[ ! -f $base ]]; then
   took
 fi
 
-step "unpacking a fresh $release chroot in $root"
-"${sudo[@]}" rm -rf --one-file-system "$root"
-mkdir -p "$root"
-"${sudo[@]}" tar -C "$root" -xzf "$base"
-# The machine's archive, and what its apt is told locally (settings that no
-# package installed), so the chroot's apt reaches what the machine's does.
-for entry in "${archive[@]}"; do
-  echo "deb ${entry% *} ${entry#* } main"
-done | "${sudo[@]}" tee "$root/etc/apt/sources.list" > /dev/null
-for conf in /etc/apt/apt.conf.d/*; do
-  [[ -f $conf ]] || continue
-  dpkg -S "$conf" > /dev/null 2>&1 || "${sudo[@]}" cp "$conf" "$root/etc/apt/apt.conf.d/"
-done
-"${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
-# The tree as a clone has it, where a user would have cloned it.
-"${sudo[@]}" mkdir -p "$root/root/tarvol"
+if [[ -z ${AGAIN:-} ]]; then
+  step "unpacking a fresh $release chroot in $root"
+  "${sudo[@]}" rm -rf --one-file-system "$root"
+  mkdir -p "$root"
+  "${sudo[@]}" tar -C "$root" -xzf "$base"
+  # The machine's archive, and what its apt is told locally (settings that no
+  # package installed), so the chroot's apt reaches what the machine's does.
+  for entry in "${archive[@]}"; do
+    echo "deb ${entry% *} ${entry#* } main"
+  done | "${sudo[@]}" tee "$root/etc/apt/sources.list" > /dev/null
+  for conf in /etc/apt/apt.conf.d/*; do
+    [[ -f $conf ]] || continue
+    dpkg -S "$conf" > /dev/null 2>&1 || "${sudo[@]}" cp "$conf" "$root/etc/apt/apt.conf.d/"
+  done
+  "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
+fi
+# The tree as a clone has it, where a user would have cloned it. Run again,
+# only the files that changed are written, at the time they are written, so
+# that the build there sees them as new and nothing else.
+[[ -d $root/root ]] || fail "no chroot in $root to run again in"
+tree=$root/root/tarvol
+"${sudo[@]}" rm -rf "$tree.new"
+"${sudo[@]}" mkdir -p "$tree" "$tree.new"
 (cd "$top" && git ls-files -z | while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
-   tar --null -T - -cf -) | "${sudo[@]}" tar -x -C "$root/root/tarvol"
+   tar --null -T - -cf -) | "${sudo[@]}" tar -x -C "$tree.new"
+"${sudo[@]}" bash -c 'cd "$1" && find . -type f -print0 | while IFS= read -r -d "" file; do
+    cmp -s "$file" "$2/$file" || { mkdir -p "$2/$(dirname "$file")" && cp "$file" "$2/$file"; }
+  done
+  cd "$2" && find . -path ./build -prune -o -path "./build-*" -prune -o -type f -print0 |
+    while IFS= read -r -d "" file; do [[ -e $1/$file ]] || rm -f "$file"; done' - "$tree.new" "$tree"
+"${sudo[@]}" rm -rf "$tree.new"
 took
 
 # in_chroot NET COMMAND: COMMAND run by bash in the chroot, in a mount and
@@ -102,18 +118,21 @@ in_chroot() {
       TERM=dumb CI="$CI" DEBIAN_FRONTEND=noninteractive bash -c "cd /root/tarvol && $COMMAND"'
 }
 
-step "the set-up as the README gives it (make deps) and the package's Build-Depends, with the network"
-in_chroot online "make deps && scripts/install-build-deps.sh" > "$dir/$release-setup.log" 2>&1 ||
-  { tail -n 40 "$dir/$release-setup.log"; fail "the set-up failed (all of it in $dir/$release-setup.log)"; }
-took
+if [[ -z ${AGAIN:-} ]]; then
+  step "the set-up as the README gives it (make deps) and the package's Build-Depends, with the network"
+  in_chroot online "make deps && scripts/install-build-deps.sh" > "$dir/$release-setup.log" 2>&1 ||
+    { tail -n 40 "$dir/$release-setup.log"; fail "the set-up failed (all of it in $dir/$release-setup.log)"; }
+  took
+fi
 
 # Each stage offline, its output in the log and its last lines on failure.
 stage() {
   local name=$1 command=$2
+  [[ -z ${STAGES:-} || " $STAGES " == *" $name "* ]] || return 0
   step "$name"
   in_chroot offline "$command" > "$dir/$release-$name.log" 2>&1 ||
     { tail -n 80 "$dir/$release-$name.log"; fail "$name failed (all of it in $dir/$release-$name.log)"; }
-  grep -E '^[0-9]+% tests passed|tests passed|package check:|web tests?:' "$dir/$release-$name.log" | tail -n 3 || true
+  grep -E 'tests passed|format check:|package check:|web tests?:' "$dir/$release-$name.log" | tail -n 3 || true
   took
 }
 stage format "scripts/format-check.sh"

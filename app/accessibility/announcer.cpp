@@ -13,6 +13,7 @@
 namespace tarvol {
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The announcement: a notification named by what it says, a child of the
 // main window for the screen reader that asks, though the window does not
 // count it among its children (it is never shown on the screen).
@@ -42,6 +43,7 @@ class NotificationAccessible : public QAccessibleInterface {
   QPointer<QWidget> window_;
   QString text_;
 };
+#endif
 
 }  // namespace
 
@@ -89,6 +91,12 @@ void Announcer::Announce(const QString& text) {
   // ran the command hands the focus back to a field, and the screen reader
   // would cut the announcement short to read the cell that takes it.
   QTimer::singleShot(0, this, [this, text] {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement, which the platform's bridge hands on as such
+    // (AT-SPI's Announcement signal): spoken as it is, with no role name.
+    QAccessibleAnnouncementEvent event(&window_, text);
+    SendAccessibleEvent(event);
+#else
     if (notification_ == nullptr) {
       notification_ = new NotificationAccessible(window_);
       QAccessible::registerAccessibleInterface(notification_);
@@ -98,6 +106,7 @@ void Announcer::Announce(const QString& text) {
     // as it appears, wherever the focus is.
     QAccessibleEvent event(notification_, QAccessible::ObjectShow);
     SendAccessibleEvent(event);
+#endif
   });
 }
 

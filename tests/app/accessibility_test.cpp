@@ -45,9 +45,15 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
     SetAccessibleEventObserver([this](QAccessibleEvent& event) {
       QAccessibleInterface* iface = event.accessibleInterface();
       seen.push_back({event.type(), iface ? iface->text(QAccessible::Name) : QString()});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+      if (event.type() == QAccessible::Announcement) {
+        said.push_back(static_cast<QAccessibleAnnouncementEvent&>(event).message().toStdString());
+      }
+#else
       if (iface && iface->role() == QAccessible::Notification && event.type() == QAccessible::ObjectShow) {
         said.push_back(iface->text(QAccessible::Name).toStdString());
       }
+#endif
     });
   }
   void TearDown() override { SetAccessibleEventObserver({}); }

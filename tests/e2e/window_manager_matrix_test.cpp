@@ -43,6 +43,11 @@ struct Manager {
   std::vector<std::string> stretchKeys;
   // What it needs beyond the desktop's own variables.
   std::vector<std::string> env;
+  // A daemon of the session that it leaves its keys to where that is
+  // installed (a program of a libexec folder), started on its bus first.
+  std::string daemon = {};
+  // The bus name by which the daemon is there.
+  std::string daemonName = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const Manager& manager) { return out << manager.name; }
@@ -52,12 +57,19 @@ const Manager kManagers[] = {
     {"fluxbox", {"fluxbox"}, false, {"alt+F10", "alt+F11"}, {}},
     {"icewm", {"icewm"}, false, {"alt+F10", "alt+F11"}, {}},
     {"xfwm4", {"xfwm4", "--compositor=off", "--sm-client-disable"}, true, {"alt+F10", "alt+F11"}, {}},
-    // KWin without Plasma: its shortcuts come from kglobalaccel, which the
-    // session bus starts on demand (Meta+PgUp maximises; full screen has no
-    // default key); a Qt 5 program that must not take a Wayland display
-    // from the environment; no compositing, which would draw through
-    // llvmpipe here and changes nothing of what is checked.
-    {"kwin_x11", {"kwin_x11", "--replace"}, true, {"super+Prior"}, {"QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N"}},
+    // KWin without Plasma: its shortcuts come from kglobalaccel (Meta+PgUp
+    // maximises; full screen has no default key), which KWin 5's session
+    // bus starts on demand and which KWin 6 leaves to its own daemon,
+    // started by a Plasma session; a Qt program that must not take a
+    // Wayland display from the environment; no compositing, which would
+    // draw through llvmpipe here and changes nothing of what is checked.
+    {"kwin_x11",
+     {"kwin_x11", "--replace"},
+     true,
+     {"super+Prior"},
+     {"QT_QPA_PLATFORM=xcb", "KWIN_COMPOSE=N"},
+     "kglobalacceld",
+     "org.kde.kglobalaccel"},
     // Metacity without GNOME's session: its settings from GSettings' own
     // defaults, kept in memory (no dconf, no bus). No compositing: its
     // compositor shows its black backdrop where a new window goes until it
@@ -100,6 +112,12 @@ struct Desktop {
       env.back() = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket;
     }
     env.insert(env.end(), manager.env.begin(), manager.env.end());
+    if (const std::string daemonPath = Libexec(manager.daemon); !daemonPath.empty()) {
+      daemon.emplace(std::vector<std::string>{daemonPath}, env, -1, true);
+      if (!WaitFor([&] { return OnBus(env, manager.daemonName); })) {
+        throw std::runtime_error(manager.daemon + " did not take " + manager.daemonName + " on the session bus");
+      }
+    }
     process.emplace(manager.command, env, -1, true);
     Display* display = server.Connection();
     const Window root = DefaultRootWindow(display);
@@ -121,6 +139,7 @@ struct Desktop {
   }
   ~Desktop() {
     process.reset();
+    daemon.reset();
     bus.reset();
     std::error_code ignored;
     fs::remove_all(home, ignored);
@@ -141,9 +160,30 @@ struct Desktop {
     }
   }
 
+  // The program NAME of a libexec folder of the system; empty where there
+  // is none (or NAME is empty).
+  static std::string Libexec(const std::string& name) {
+    if (name.empty()) return {};
+    std::error_code error;
+    for (const fs::directory_entry& lib : fs::directory_iterator("/usr/lib", error)) {
+      const fs::path candidate = lib.path() / "libexec" / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return access(("/usr/libexec/" + name).c_str(), X_OK) == 0 ? "/usr/libexec/" + name : std::string();
+  }
+
+  // Whether NAME has an owner on the session bus of ENV: a ping to it is
+  // answered (the bus starts nothing for it, as no service file names it).
+  static bool OnBus(const std::vector<std::string>& env, const std::string& name) {
+    Process ping({"dbus-send", "--session", "--print-reply", "--dest=" + name, "/", "org.freedesktop.DBus.Peer.Ping"},
+                 env, -1, true);
+    return ping.WaitForExit() == 0;
+  }
+
   XServer server;
   std::string home;
   std::optional<Process> bus;
+  std::optional<Process> daemon;
   std::optional<Process> process;
 };
 
