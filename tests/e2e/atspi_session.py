@@ -8,6 +8,7 @@ Everything is started in a process group of its own and ended with it.
 
 import ctypes
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -25,6 +26,20 @@ def bus_launcher():
         if os.access(place, os.X_OK):
             return place
     return None
+
+
+def _no_core():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def _launcher_takes_a11y(launcher):
+    # at-spi2-core 2.62 dropped --a11y (its usage line still names it) and
+    # aborts on it; one that takes it gets as far as looking for a session
+    # bus, here one that does not exist, and says so.
+    nowhere = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", DISPLAY="")
+    probe = subprocess.run([launcher, "--a11y=1"], env=nowhere, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           text=True, timeout=10, preexec_fn=_no_core)
+    return probe.returncode >= 0 and "usage:" not in probe.stderr
 
 
 _PR_SET_PDEATHSIG = 1
@@ -122,8 +137,11 @@ class Session:
         launcher = bus_launcher()
         if launcher is None:
             raise RuntimeError("at-spi-bus-launcher is not installed (package at-spi2-core)")
-        self.spawn([launcher, "--launch-immediately", "--a11y=1"], stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+        # The bus marked enabled where the launcher still takes it; a newer
+        # one reads the desktop's setting, and the program under test is
+        # made accessible whatever the bus says.
+        argv = [launcher, "--launch-immediately"] + (["--a11y=1"] if _launcher_takes_a11y(launcher) else [])
+        self.spawn(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             if self._accessibility_bus_address():

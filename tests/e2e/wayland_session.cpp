@@ -1,7 +1,9 @@
 #include "tests/e2e/wayland_session.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <pwd.h>
+#include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +17,24 @@ std::string TemporaryDirectory(const char* name) {
   std::string dir = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
   if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
   return dir;
+}
+
+// Whether `PROGRAM --help` lists OPTION, at the start of one of its lines.
+bool HelpLists(const std::string& program, const std::string& option) {
+  FILE* pipe = popen((program + " --help 2>&1").c_str(), "r");
+  if (pipe == nullptr) return false;
+  std::string help;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) help.append(buffer, n);
+  pclose(pipe);
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, option.size(), option) != 0) continue;
+    const size_t end = start + option.size();
+    if (end == line.size() || line[end] == ' ' || line[end] == '=') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -75,9 +95,22 @@ Compositor::Compositor(CompositorKind kind, XServer& x) : kind_(kind), x_(x) {
       env.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(output_.width) + "x" +
                     std::to_string(output_.height));
       if (!WaitFor([&] { return fs::exists(runtimeDir_ + "/bus"); })) throw std::runtime_error("no session bus");
-      process_.emplace(
-          std::vector<std::string>{"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=wayland-0"}, env,
-          -1, true);
+      // Its output a window on the X screen: --nested where mutter has it;
+      // mutter 51 has none, and shows the monitor in the window of its
+      // development kit instead (a GTK program, which would otherwise open
+      // on mutter's own Wayland socket; it takes the picture through
+      // PipeWire).
+      std::vector<std::string> argv{"mutter"};
+      if (HelpLists("mutter", "--nested")) {
+        argv.push_back("--nested");
+      } else if (HelpLists("mutter", "--devkit")) {
+        argv.push_back("--devkit");
+        env.push_back("GDK_BACKEND=x11");
+      } else {
+        throw std::runtime_error("this mutter offers neither --nested nor --devkit");
+      }
+      argv.insert(argv.end(), {"--wayland", "--no-x11", "--wayland-display=wayland-0"});
+      process_.emplace(argv, env, -1, true);
       break;
     }
     case CompositorKind::Sway: {
