@@ -337,7 +337,9 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
       for (std::size_t i = 1; i < now.size(); ++i) {
         EXPECT_EQ(now[i].rfind("Комп'ютер ", 0), 0U) << now[i];
       }
-      if (g.ComputerWins == 0) EXPECT_NE(now.back().find("Ваш хід."), std::string::npos) << now.back();
+      if (g.ComputerWins == 0) {
+        EXPECT_NE(now.back().find("Ваш хід."), std::string::npos) << now.back();
+      }
       continue;
     }
     --afloat;
