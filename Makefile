@@ -25,7 +25,7 @@ QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 # beside it.
 QT_MINGW_OUT ?= build-qt-mingw/qt6-mingw
 
-.PHONY: all deps build run test test-asan web serve test-web web-figures test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check screenshots fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan web serve test-web web-figures test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check other-release-check screenshots fuzz bench figures soak clean
 
 all: build
 
@@ -58,6 +58,7 @@ test: build
 	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-web
+	@$(MAKE) --no-print-directory other-release-check
 	@$(MAKE) --no-print-directory test-asan
 
 # The browser's game: game/ and render/ compiled to WebAssembly by Debian's
@@ -102,6 +103,16 @@ package-check: build package
 # piuparts and tested by its autopkgtests, each in a fresh chroot.
 chroot-check: package
 	scripts/chroot-check.sh $(BUILD)
+
+# The other supported Debian release (Debian 13 on a Debian 12 machine,
+# Debian 12 on a Debian 13 one) in a clean chroot made by debootstrap from
+# this machine's archive (kept in $(BUILD)/release): the README's set-up
+# there with the network, then offline, in a network namespace of its own,
+# the format check, the build, the unit, offscreen and end-to-end tests,
+# the package checked by that release's lintian, installed and started, and
+# the browser's tests.
+other-release-check:
+	scripts/other-release-check.sh $(BUILD)
 
 # The game's pictures in docs/screenshots (README, AppStream data), taken
 # from the real program in a private Xvfb under a stopped clock. A test in

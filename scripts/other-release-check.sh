@@ -78,6 +78,9 @@ if [[ -z ${AGAIN:-} ]]; then
     dpkg -S "$conf" > /dev/null 2>&1 || "${sudo[@]}" cp "$conf" "$root/etc/apt/apt.conf.d/"
   done
   "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The chroot lives for one run: dpkg need not wait for the disk after each
+  # file, which makes the set-up's install several times slower.
+  echo force-unsafe-io | "${sudo[@]}" tee "$root/etc/dpkg/dpkg.cfg.d/unsafe-io" > /dev/null
 fi
 # The tree as a clone has it, where a user would have cloned it. Run again,
 # only the files that changed are written, at the time they are written, so
@@ -91,9 +94,12 @@ tree=$root/root/tarvol
 "${sudo[@]}" bash -c 'cd "$1" && find . -type f -print0 | while IFS= read -r -d "" file; do
     cmp -s "$file" "$2/$file" || { mkdir -p "$2/$(dirname "$file")" && cp "$file" "$2/$file"; }
   done
-  cd "$2" && find . -path ./build -prune -o -path "./build-*" -prune -o -type f -print0 |
+  cd "$2" && find . -path ./build -prune -o -path "./build-*" -prune -o -path ./.git -prune -o -type f -print0 |
     while IFS= read -r -d "" file; do [[ -e $1/$file ]] || rm -f "$file"; done' - "$tree.new" "$tree"
 "${sudo[@]}" rm -rf "$tree.new"
+# A repository of its own, as a clone is, holding the tree's files.
+[[ -d $tree/.git ]] || "${sudo[@]}" git -C "$tree" init -q
+"${sudo[@]}" git -C "$tree" add -A
 took
 
 # in_chroot NET COMMAND: COMMAND run by bash in the chroot, in a mount and
@@ -139,7 +145,7 @@ stage format "scripts/format-check.sh"
 stage build "make build"
 stage unit "ctest --test-dir build --output-on-failure -j \$(nproc) -LE e2e"
 stage e2e "ctest --test-dir build --output-on-failure -j \$(nproc) -L e2e --repeat until-pass:2"
-stage package "make package-check"
+stage package "make package-check PACKAGE_JOBS=\$(nproc)"
 # Installed as a user installs it, then started through its desktop entry and
 # by its autopkgtests against the installed files.
 stage installed "dpkg -i build/tarvol_*.deb && TARVOL_INSTALLED_ROOT=/ build/tests/e2e/installed_tests &&

@@ -19,7 +19,12 @@ the same pixel for pixel on the same system.
 With --compare it also compares every picture with the one of the same name
 in DIR pixel by pixel and fails on any difference, leaving the new pictures
 and, for each that differs, NAME-difference.png (the differing pixels in
-red) in OUT_DIR.
+red) in OUT_DIR. DIR/RELEASE names the Debian release the pictures were
+taken on (the program writes it beside the pictures it takes); on another
+release the letters of the main window's texts may be drawn otherwise, by
+its FreeType and its versions of the fonts, and are held only to their
+place, within a pixel: every other pixel, the fields, the tiles, the frames
+and the colours, must still be the same.
 """
 
 import argparse
@@ -45,6 +50,25 @@ IPOLE1 = (20, 52)  # the fields' top left corners in the client area
 IPOLE2 = (348, 52)
 # Ten cells of the player's fleet, none next to another.
 FLEET = [(1, 1), (3, 1), (5, 1), (7, 2), (9, 1), (1, 4), (4, 4), (2, 8), (6, 7), (9, 9)]
+# Where the layout puts its controls in the client area: left, top, width,
+# height.
+LAYOUT = {
+    "Panel1": (0, 0, 541, 266), "P1": (16, 24, 169, 193), "Name1": (20, 28, 161, 24), "IPole1": (20, 52, 161, 161),
+    "P2": (344, 24, 169, 193), "Name2": (348, 28, 161, 24), "IPole2": (348, 52, 161, 161),
+    "Panel2": (200, 24, 129, 114), "Panel3": (202, 26, 125, 55), "Label1": (204, 28, 121, 24),
+    "Schet": (204, 52, 121, 27), "Panel4": (202, 81, 125, 32), "ss": (202, 113, 125, 23),
+    "Info": (10, 222, 521, 34), "SB": (0, 266, 541, 19), "SB0": (0, 268, 50, 17), "SB1": (50, 268, 50, 17),
+    "SB2": (100, 268, 300, 17),
+}
+# The controls of the main window that show text, with the width of their
+# frame. Another rasteriser (a browser's, another release's FreeType and
+# fonts) draws their letters its own way, but in the same place within a
+# pixel; every other pixel stays the same.
+TEXTS = {"Name1": 2, "Name2": 2, "Label1": 0, "Schet": 0, "Panel4": 1, "ss": 0, "Info": 1, "SB0": 1, "SB1": 1,
+         "SB2": 1}
+# The file beside the pictures that names the Debian release they were
+# taken on, where every pixel must be the same.
+RELEASE_FILE = "RELEASE"
 
 
 def glibc_cells(seed):
@@ -56,6 +80,50 @@ def glibc_cells(seed):
     while True:
         col = libc.rand() % SIDE + 1
         yield col, libc.rand() % SIDE + 1
+
+
+def difference_mask(a, b):
+    """The pixels in which two pictures of one size differ, in any channel by
+    however little, as a mask."""
+    red, green, blue = ImageChops.difference(a, b).split()
+    return ImageChops.lighter(ImageChops.lighter(red, green), blue).point(lambda v: 255 if v else 0)
+
+
+def differing(a, b):
+    """How many pixels of two pictures of one size differ, and where."""
+    mask = difference_mask(a, b)
+    return sum(1 for v in mask.getdata() if v), mask.getbbox()
+
+
+def ink_box(picture):
+    """Where a control's letters are: the pixels not of its background (its
+    top-left pixel)."""
+    background = Image.new("RGB", picture.size, picture.getpixel((0, 0)))
+    return ImageChops.difference(picture, background).getbbox()
+
+
+def letters_apart(a, b, top):
+    """Compares two pictures of the main window (its client area `top` pixels
+    down) by the rule for another rasteriser: in each text control the
+    letters cover the same box within a pixel, and they are blanked; the
+    faults found, and the two pictures as blanked."""
+    a, b, faults = a.copy(), b.copy(), []
+    for name, frame in TEXTS.items():
+        left, y, width, height = LAYOUT[name]
+        y += top
+        inside = (left + frame, y + frame, left + width - frame, y + height - frame)
+        ink = [ink_box(picture.crop(inside)) for picture in (a, b)]
+        if (ink[0] is None) != (ink[1] is None) or (ink[0] and any(abs(p - q) > 1 for p, q in zip(*ink))):
+            faults.append(f"{name}: its letters cover {ink[0]}, in the committed picture {ink[1]}")
+        for picture in (a, b):
+            picture.paste((0, 0, 0), (left, y, left + width, y + height))
+    return faults, a, b
+
+
+def os_release():
+    with open("/etc/os-release", encoding="utf-8") as f:
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    return fields.get("VERSION_CODENAME", "").strip('"')
 
 
 def near(a, b):
@@ -199,6 +267,19 @@ def main():
     shots = take(args.program)
     os.makedirs(args.out, exist_ok=True)
     faults = []
+    if not args.compare:
+        with open(os.path.join(args.out, RELEASE_FILE), "w", encoding="utf-8") as f:
+            f.write(os_release() + "\n")
+    else:
+        with open(os.path.join(args.compare, RELEASE_FILE), encoding="utf-8") as f:
+            taken_on = f.read().strip()
+        # Elsewhere the letters may be drawn otherwise (FreeType, the fonts'
+        # versions), and are held to their place; the rest, fields, tiles,
+        # frames and colours, is the same everywhere.
+        exact = os_release() == taken_on
+        print(f"comparing with the pictures taken on {taken_on}: "
+              + ("every pixel" if exact else "every pixel but the letters of the main window's texts, "
+                 "which are held to their place within a pixel"))
     for name, shot in shots.items():
         path = os.path.join(args.out, name + ".png")
         shot.save(path, optimize=True)
@@ -211,13 +292,15 @@ def main():
                 faults.append(f"{name}: the program draws {shot.size[0]} x {shot.size[1]}, "
                               f"the committed picture is {committed.size[0]} x {committed.size[1]}")
                 continue
-            # A pixel differs when any of its channels does, by however little.
-            red, green, blue = ImageChops.difference(committed, shot).split()
-            difference = ImageChops.lighter(ImageChops.lighter(red, green), blue).point(lambda v: 255 if v else 0)
-            box = difference.getbbox()
+            ours, theirs = shot, committed
+            if not exact and name != "about":
+                top = shot.height - CLIENT_HEIGHT
+                letter_faults, ours, theirs = letters_apart(shot, committed, top)
+                faults.extend(f"{name}: {fault}" for fault in letter_faults)
+            count, box = differing(theirs, ours)
             if box is None:
                 continue
-            count = sum(1 for v in difference.getdata() if v)
+            difference = difference_mask(theirs, ours)
             marked = shot.copy()
             marked.paste((255, 0, 0), mask=difference)
             marked.save(os.path.join(args.out, name + "-difference.png"))

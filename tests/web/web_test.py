@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import ROOT, Browser, Failure, Server  # noqa: E402
 
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
-from screenshots import CLOCK, FLEET, IPOLE1, IPOLE2, computer_fleet, near  # noqa: E402
+from screenshots import CLOCK, FLEET, IPOLE1, IPOLE2, LAYOUT, computer_fleet, differing, ink_box, near  # noqa: E402
 
 SHOTS = os.path.join(ROOT, "docs", "screenshots")
 SECOND = calendar.timegm(CLOCK)
@@ -35,19 +35,10 @@ HIDDEN = computer_fleet(SECOND)
 MENU_BAR = Image.open(os.path.join(SHOTS, "empty-board.png")).height - 285
 FIELD = 161
 CELL = 16
-# Where the desktop's layout puts its controls in the 541 x 285 client area:
-# left, top, width, height.
-LAYOUT = {
-    "Panel1": (0, 0, 541, 266), "P1": (16, 24, 169, 193), "Name1": (20, 28, 161, 24), "IPole1": (20, 52, 161, 161),
-    "P2": (344, 24, 169, 193), "Name2": (348, 28, 161, 24), "IPole2": (348, 52, 161, 161),
-    "Panel2": (200, 24, 129, 114), "Panel3": (202, 26, 125, 55), "Label1": (204, 28, 121, 24),
-    "Schet": (204, 52, 121, 27), "Panel4": (202, 81, 125, 32), "ss": (202, 113, 125, 23),
-    "Info": (10, 222, 521, 34), "SB": (0, 266, 541, 19), "SB0": (0, 268, 50, 17), "SB1": (50, 268, 50, 17),
-    "SB2": (100, 268, 300, 17),
-}
-# The controls that show text, with the width of their frame: the browser's
-# rasteriser draws the letters its own way, but in the same place within a
-# pixel; every other pixel of the client area is the desktop's.
+# The controls that show text at start-up, with the width of their frame:
+# the browser's rasteriser draws the letters its own way, but in the same
+# place within a pixel; every other pixel of the client area is the
+# desktop's.
 TEXTS = {"Name1": 2, "Name2": 2, "Label1": 0, "Schet": 0, "Panel4": 1, "ss": 0, "SB2": 1}
 WATER = next((c, r) for r in range(10, 0, -1) for c in range(10, 0, -1) if all(not near((c, r), s) for s in HIDDEN))
 
@@ -62,20 +53,6 @@ def test(function):
 def check(condition, message):
     if not condition:
         raise Failure(message)
-
-
-def differing(a, b):
-    """How many pixels of two pictures of one size differ, and where."""
-    red, green, blue = ImageChops.difference(a, b).split()
-    mask = ImageChops.lighter(ImageChops.lighter(red, green), blue).point(lambda v: 255 if v else 0)
-    return sum(1 for v in mask.getdata() if v), mask.getbbox()
-
-
-def ink_box(picture):
-    """Where a control's letters are: the pixels not of its background (its
-    top-left pixel)."""
-    background = Image.new("RGB", picture.size, picture.getpixel((0, 0)))
-    return ImageChops.difference(picture, background).getbbox()
 
 
 def desktop_field(name, field):
