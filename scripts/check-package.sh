@@ -46,11 +46,12 @@ declare -A explained=(
 echo "lintian --pedantic $(basename "$changes")"
 tags=$(lintian --fail-on error,warning --display-info --pedantic "$changes" \
          2> >(grep -v 'running with root privileges' >&2)) || fail "lintian: $tags"
-while read -r severity _ tag _; do
-  if [[ ($severity == I: || $severity == P:) && -z ${explained[$tag]+set} ]]; then
-    fail "lintian reports the ${severity%:} tag $tag, which nothing explains"
+# "I: PACKAGE[ TYPE]: TAG ...", the type being "source" or "binary".
+while read -r severity tag; do
+  if [[ ($severity == I || $severity == P) && -z ${explained[$tag]+set} ]]; then
+    fail "lintian reports the $severity tag $tag, which nothing explains"
   fi
-done <<< "$tags"
+done < <(sed -nE 's/^([A-Z]): [^:]+: ([^ ]+).*/\1 \2/p' <<< "$tags")
 
 # Built as Debian builds its own packages: fortified, with full RELRO.
 hardening=$(lintian --display-info --tags hardening-no-relro,hardening-no-bindnow,hardening-no-fortify-functions \

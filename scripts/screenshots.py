@@ -23,7 +23,7 @@ red) in OUT_DIR. DIR/RELEASE names the Debian release the pictures were
 taken on (the program writes it beside the pictures it takes); on another
 release the letters of the main window's texts may be drawn otherwise, by
 its FreeType and its versions of the fonts, and are held only to their
-place, within a pixel: every other pixel, the fields, the tiles, the frames
+place, within two pixels: every other pixel, the fields, the tiles, the frames
 and the colours, must still be the same.
 """
 
@@ -62,8 +62,8 @@ LAYOUT = {
 }
 # The controls of the main window that show text, with the width of their
 # frame. Another rasteriser (a browser's, another release's FreeType and
-# fonts) draws their letters its own way, but in the same place within a
-# pixel; every other pixel stays the same.
+# fonts) draws their letters its own way, but in the same place; every other
+# pixel stays the same.
 TEXTS = {"Name1": 2, "Name2": 2, "Label1": 0, "Schet": 0, "Panel4": 1, "ss": 0, "Info": 1, "SB0": 1, "SB1": 1,
          "SB2": 1}
 # The file beside the pictures that names the Debian release they were
@@ -102,18 +102,25 @@ def ink_box(picture):
     return ImageChops.difference(picture, background).getbbox()
 
 
+# How far the letters' edges may lie apart on another release: Debian 13's
+# FreeType draws URW Bookman's 16-pixel capitals (the fields' captions) two
+# pixels taller than Debian 12's, the rest within one.
+LETTERS_APART = 2
+
+
 def letters_apart(a, b, top):
     """Compares two pictures of the main window (its client area `top` pixels
-    down) by the rule for another rasteriser: in each text control the
-    letters cover the same box within a pixel, and they are blanked; the
-    faults found, and the two pictures as blanked."""
+    down) by the rule for another release's rasteriser: in each text
+    control the letters cover the same box within LETTERS_APART pixels, and
+    they are blanked; the faults found, and the two pictures as blanked."""
     a, b, faults = a.copy(), b.copy(), []
     for name, frame in TEXTS.items():
         left, y, width, height = LAYOUT[name]
         y += top
         inside = (left + frame, y + frame, left + width - frame, y + height - frame)
         ink = [ink_box(picture.crop(inside)) for picture in (a, b)]
-        if (ink[0] is None) != (ink[1] is None) or (ink[0] and any(abs(p - q) > 1 for p, q in zip(*ink))):
+        if (ink[0] is None) != (ink[1] is None) or (ink[0] and any(abs(p - q) > LETTERS_APART
+                                                                   for p, q in zip(*ink))):
             faults.append(f"{name}: its letters cover {ink[0]}, in the committed picture {ink[1]}")
         for picture in (a, b):
             picture.paste((0, 0, 0), (left, y, left + width, y + height))
@@ -279,7 +286,7 @@ def main():
         exact = os_release() == taken_on
         print(f"comparing with the pictures taken on {taken_on}: "
               + ("every pixel" if exact else "every pixel but the letters of the main window's texts, "
-                 "which are held to their place within a pixel"))
+                 f"which are held to their place within {LETTERS_APART} pixels"))
     for name, shot in shots.items():
         path = os.path.join(args.out, name + ".png")
         shot.save(path, optimize=True)
