@@ -13,6 +13,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 _LAUNCHER_PLACES = (
@@ -144,7 +145,8 @@ class Session:
         self.spawn(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            if self._accessibility_bus_address():
+            self.accessibility_bus = self._accessibility_bus_address()
+            if self.accessibility_bus:
                 return
             time.sleep(0.05)
         raise RuntimeError("the accessibility bus did not come up")
@@ -161,6 +163,79 @@ class Session:
                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
         return reply.stdout.strip() if reply.returncode == 0 else ""
+
+
+class KeyAnswers:
+    """Whether every key the program has passed on to the screen reader has
+    been answered, watched on the accessibility bus as a monitor.
+
+    Qt's bridge holds each key press and release back, asks the registry
+    whether a screen reader keeps it (NotifyListenersSync) and waits 100 ms
+    for the answer, a bound of Qt's own. When it runs out it hands the
+    program every key it holds, and an answer that still comes later is
+    taken for whichever key it holds next: a key the screen reader kept
+    for itself (its own commands) then swallows that one. On a loaded
+    machine a screen reader often takes longer than 100 ms, so the next key
+    is typed only once every question so far has had its answer, late or
+    not."""
+
+    _CALL = ("type='method_call',interface='org.a11y.atspi.DeviceEventController',"
+             "member='NotifyListenersSync'")
+
+    def __init__(self, address):
+        from gi.repository import Gio, GLib
+        self._changed = threading.Condition()
+        self._asked = 0
+        self._open = set()
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self._connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        self._connection.add_filter(self._seen)
+        self._connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
+                                   "BecomeMonitor",
+                                   GLib.Variant("(asu)", ([self._CALL, "type='method_return'", "type='error'"], 0)),
+                                   None, Gio.DBusCallFlags.NONE, 10000, None)
+
+    def _seen(self, connection, message, incoming):
+        from gi.repository import Gio
+        if not incoming:
+            return message
+        kind = message.get_message_type()
+        with self._changed:
+            if kind == Gio.DBusMessageType.METHOD_CALL:
+                if message.get_member() == "NotifyListenersSync":
+                    self._asked += 1
+                    self._open.add((message.get_sender(), message.get_serial()))
+                    self._changed.notify_all()
+            elif (message.get_destination(), message.get_reply_serial()) in self._open:
+                self._open.discard((message.get_destination(), message.get_reply_serial()))
+                self._changed.notify_all()
+        # A monitor only listens: nothing it overhears is handled further,
+        # but what is meant for it (the answer to BecomeMonitor) is.
+        return message if message.get_destination() == connection.get_unique_name() else None
+
+    def asked(self):
+        """How many keys the program has asked about so far."""
+        with self._changed:
+            return self._asked
+
+    def wait(self, count, timeout):
+        """Until `count` keys have been asked about and all of them
+        answered; False if that is not so within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        with self._changed:
+            while self._asked < count or self._open:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self._changed.wait(left)
+            return True
+
+    def describe(self):
+        with self._changed:
+            return f"{self._asked} keys asked about, {len(self._open)} of them unanswered"
+
+    def close(self):
+        self._connection.close_sync(None)
 
 
 SKIPPED = 77

@@ -2,8 +2,9 @@
 screen reader, Orca, and judged by what it speaks.
 
 The program, Orca and speech-dispatcher run in a private desktop
-(tests/e2e/atspi_session.py: Xvfb, a session bus and the accessibility bus).
-speech-dispatcher speaks through its generic output module into a file, one
+(tests/e2e/atspi_session.py: Xvfb, a session bus and the accessibility bus),
+started, typed at and waited for by tests/e2e/orca_session.py, beside a
+user's Orca that must outlive the test. speech-dispatcher speaks through its generic output module into a file, one
 line for each utterance, so the test hears what a blind player would hear.
 It knows nothing of the program but what Orca said: every wait is for
 something spoken. To play short it foresees the computer's deal as the
@@ -26,19 +27,14 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_test import FLEET, SIDE, Dealer, fleet_for, route  # noqa: E402
+from orca_session import QUICK, Failure  # noqa: E402
 
-QUICK = 15.0  # what the program does at once, and Orca says
 TURN = 90.0   # a whole turn of the computer's
-ORCA_UP = 60.0
 
 NEW_GAME = "Нова гра. Розставте свій флот: 10 кораблів на полі People."
 UNFIRED = "не обстріляна"
 
 _STARTED = time.monotonic()
-
-
-class Failure(Exception):
-    pass
 
 
 def say(text):
@@ -59,113 +55,6 @@ def ships(count):
 
 def left(count):
     return ("залишився " if count % 10 == 1 and count % 100 != 11 else "залишилося ") + ships(count)
-
-
-class Speech:
-    """speech-dispatcher with an output module that writes what it is given
-    to speak into a file, one utterance a line."""
-
-    def __init__(self, session, folder):
-        self.log = os.path.join(folder, "spoken.log")
-        open(self.log, "w").close()
-        config = os.path.join(folder, "speechd")
-        os.makedirs(os.path.join(config, "modules"))
-        with open(os.path.join(config, "speechd.conf"), "w") as conf:
-            # No sound card here: an output method that is missing is only a
-            # warning to the module, which never plays anything itself.
-            conf.write('AddModule "log" "sd_generic" "log.conf"\nDefaultModule log\nDefaultLanguage "en"\n'
-                       'AudioOutputMethod "libao"\n')
-        with open(os.path.join(config, "modules", "log.conf"), "w") as conf:
-            # The module quotes $DATA for the shell's single quotes itself.
-            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> {self.log}\"\n")
-            # Whole utterances, never cut at a full stop; UTF-8 whatever the
-            # language Orca asks for.
-            conf.write('GenericDelimiters "|"\nGenericMaxChunkLength 100000\n')
-            for language in ("c", "en", "en-US", "uk"):
-                conf.write(f'GenericLanguage "{language}" "{language}" "utf-8"\n')
-            conf.write('AddVoice "en" "MALE1" "log"\nDefaultVoice "log"\n')
-        self.socket = os.path.join(folder, "speechd.sock")
-        # In the foreground, so that it ends with the session.
-        session.spawn(["speech-dispatcher", "--run-single", "--config-dir", config, "--socket-path", self.socket, "--timeout", "0",
-                       "--log-dir", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + QUICK
-        while not os.path.exists(self.socket):
-            if time.monotonic() > deadline:
-                raise Failure("speech-dispatcher did not open its socket")
-            time.sleep(0.05)
-        self.read = 0
-
-    def lines(self):
-        with open(self.log, encoding="utf-8", errors="replace") as log:
-            # Orca says "notification" before a notification's text.
-            return [line.strip().removeprefix("notification ").strip() for line in log if line.strip()]
-
-    def mark(self):
-        return len(self.lines())
-
-    def since(self, mark):
-        return self.lines()[mark:]
-
-    def wait_for(self, mark, wanted, timeout, what):
-        """The first utterance since `mark` that `wanted` (a text it
-        contains, or a test) accepts."""
-        test = wanted if callable(wanted) else (lambda line: wanted in line)
-        deadline = time.monotonic() + timeout
-        while True:
-            for line in self.since(mark):
-                if test(line):
-                    return line
-            if time.monotonic() > deadline:
-                raise Failure(f"Orca did not say {what} within {timeout:.0f} s; it said {self.since(mark)}")
-            time.sleep(0.05)
-
-
-class Player:
-    def __init__(self, session, speech, program):
-        self.session = session
-        self.speech = speech
-        self.started = int(time.time())
-        self.process = session.spawn([program], env=dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                                         QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
-                                                         QT_ENABLE_HIGHDPI_SCALING="0"))
-        deadline = time.monotonic() + QUICK
-        self.window = None
-        while self.window is None:
-            found = subprocess.run(["xdotool", "search", "--name", "^Tarvol v\\.1\\.0$"], env=session.env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
-            self.window = found[0] if found else None
-            if time.monotonic() > deadline:
-                raise Failure("the main window did not appear")
-            time.sleep(0.05)
-        self.dealt = int(time.time())
-
-    def keys(self, *names):
-        for name in names:
-            if self.process.poll() is not None:
-                raise Failure(f"the program ended with status {self.process.returncode}")
-            subprocess.run(["xdotool", "key", name], env=self.session.env, check=True)
-            # Orca hears each key before the program does; a key that comes
-            # on the heels of another may pass it.
-            time.sleep(0.15)
-
-    def alt_alone(self):
-        subprocess.run(["xdotool", "keydown", "Alt_L", "sleep", "0.1", "keyup", "Alt_L"], env=self.session.env,
-                       check=True)
-        time.sleep(0.3)
-
-    def press(self, keys, wanted, what, timeout=QUICK):
-        """Keys, then the utterance they must bring."""
-        mark = self.speech.mark()
-        self.keys(*keys)
-        return self.speech.wait_for(mark, wanted, timeout, what)
-
-
-def start_orca(session, folder, speech):
-    env = dict(session.env, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
-               SPEECHD_ADDRESS=f"unix_socket:{speech.socket}", LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
-    session.spawn(["orca", "--replace"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    speech.wait_for(0, "Screen reader on", ORCA_UP, "that it is on")
 
 
 def play(player, speech):
@@ -300,22 +189,36 @@ def expect_fleet_untold(speech, computer_fleet, hit_at):
 
 
 def run(program):
-    from atspi_session import Session
-    session = Session()
+    from atspi_session import KeyAnswers, Session
+    from orca_session import Orca, Player, Speech, UsersOrca
     folder = tempfile.mkdtemp(prefix="tarvol-orca-")
+    session = None
+    answers = None
+    # First, as the test's session points this process at its own buses.
+    users = UsersOrca(Session, folder)
     try:
+        session = Session()
         speech = Speech(session, folder)
-        start_orca(session, folder, speech)
-        player = Player(session, speech, program)
+        say(f"Orca under a name of its own, beside {users.describe()}")
+        orca = Orca(session, folder, speech)
+        answers = KeyAnswers(session.accessibility_bus)
+        player = Player(session, speech, program, answers)
         try:
             play(player, speech)
+            orca.alive()
+            users.check_alive()
         except Failure:
             print("Orca said:\n  " + "\n  ".join(speech.lines()[-60:]), file=sys.stderr)
+            print(f"Orca printed:\n{orca.said_itself()}", file=sys.stderr)
             raise
         if os.environ.get("TARVOL_ORCA_VERBOSE"):
             print("Orca said:\n  " + "\n  ".join(speech.lines()))
     finally:
-        session.close()
+        if answers is not None:
+            answers.close()
+        if session is not None:
+            session.close()
+        users.close()
         shutil.rmtree(folder, ignore_errors=True)
 
 
