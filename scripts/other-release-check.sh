@@ -145,7 +145,10 @@ stage format "scripts/format-check.sh"
 stage build "make build"
 stage unit "ctest --test-dir build --output-on-failure -j \$(nproc) -LE e2e"
 stage e2e "ctest --test-dir build --output-on-failure -j \$(nproc) -L e2e --repeat until-pass:2"
-stage package "make package-check PACKAGE_JOBS=\$(nproc)"
+# Built without its tests (the unit stage ran them on this release) and as
+# many jobs at a time as the machine has: this release's lintian, appstream
+# and desktop validators are what it is here for.
+stage package "DEB_BUILD_OPTIONS=nocheck make package-check PACKAGE_JOBS=\$(nproc)"
 # Installed as a user installs it, then started through its desktop entry and
 # by its autopkgtests against the installed files.
 stage installed "dpkg -i build/tarvol_*.deb && TARVOL_INSTALLED_ROOT=/ build/tests/e2e/installed_tests &&

@@ -48,13 +48,19 @@ struct Manager {
   std::string daemon = {};
   // The bus name by which the daemon is there.
   std::string daemonName = {};
+  // Helpers it runs that would open windows of their own on the test's
+  // desktop, replaced there by ones that do nothing.
+  std::vector<std::string> silenced = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const Manager& manager) { return out << manager.name; }
 
 const Manager kManagers[] = {
     {"openbox", {"openbox", "--sm-disable"}, false, {}, {}},
-    {"fluxbox", {"fluxbox"}, false, {"alt+F10", "alt+F11"}, {}},
+    // Fluxbox sets its style's wallpaper through fbsetbg, which finds no
+    // program to set it with here and says so in a window (xmessage) in the
+    // middle of the screen, left open after the manager ends.
+    {"fluxbox", {"fluxbox"}, false, {"alt+F10", "alt+F11"}, {}, "", "", {"fbsetbg"}},
     {"icewm", {"icewm"}, false, {"alt+F10", "alt+F11"}, {}},
     {"xfwm4", {"xfwm4", "--compositor=off", "--sm-client-disable"}, true, {"alt+F10", "alt+F11"}, {}},
     // KWin without Plasma: its shortcuts come from kglobalaccel (Meta+PgUp
@@ -112,6 +118,16 @@ struct Desktop {
       env.back() = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket;
     }
     env.insert(env.end(), manager.env.begin(), manager.env.end());
+    if (!manager.silenced.empty()) {
+      const fs::path bin = fs::path(home) / "bin";
+      fs::create_directory(bin);
+      for (const std::string& helper : manager.silenced) {
+        std::ofstream(bin / helper) << "#!/bin/sh\nexit 0\n";
+        fs::permissions(bin / helper, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+      }
+      const char* path = std::getenv("PATH");
+      env.push_back("PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    }
     if (const std::string daemonPath = Libexec(manager.daemon); !daemonPath.empty()) {
       daemon.emplace(std::vector<std::string>{daemonPath}, env, -1, true);
       if (!WaitFor([&] { return OnBus(env, manager.daemonName); })) {
