@@ -24,8 +24,13 @@ QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 # Where `make qt-mingw` builds one: the prefix, and its sources and build
 # beside it.
 QT_MINGW_OUT ?= build-qt-mingw/qt6-mingw
+# What the Windows targets do when the Qt for MinGW is not of the host's Qt
+# version (the cross build runs the host's moc, rcc and uic on it): stop, or
+# skip (as `make test` does: CI's prefix stays what it is while the host's
+# Qt moves on).
+QT_MINGW_MISMATCH ?= stop
 
-.PHONY: all deps build run test test-asan web serve test-web web-figures test-windows windows windows-sources qt-mingw package package-check reproducible-check chroot-check other-release-check screenshots fuzz bench figures soak clean
+.PHONY: all deps build run test test-asan web serve test-web web-figures test-windows windows windows-sources qt-mingw windows-qt-check package package-check reproducible-check chroot-check other-release-check screenshots fuzz bench figures soak clean
 
 all: build
 
@@ -55,8 +60,8 @@ test: build
 	scripts/format-check.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e $(RETRY)
-	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check
-	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory package-check reproducible-check chroot-check QT_MINGW_MISMATCH=skip
+	@$(MAKE) --no-print-directory test-windows QT_MINGW_MISMATCH=skip
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory other-release-check
 	@$(MAKE) --no-print-directory test-asan
@@ -123,8 +128,8 @@ screenshots: build
 # The package built a second time from another copy in another folder, under
 # another umask, time zone and locale, and compared with the first bit for bit;
 # then, where a Qt for MinGW is found, the Windows zip built twice so.
-reproducible-check: package
-	JOBS=$(PACKAGE_JOBS) scripts/reproducible-check.sh $(BUILD) $(QT_MINGW_PREFIX)
+reproducible-check: windows-qt-check package
+	JOBS=$(PACKAGE_JOBS) QT_MINGW_MISMATCH=$(QT_MINGW_MISMATCH) scripts/reproducible-check.sh $(BUILD) $(QT_MINGW_PREFIX)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
@@ -157,7 +162,7 @@ bench: deps
 # time and memory, the timers' rhythm, what a tick repaints, idle CPU; the
 # start-up and memory again under openbox, and with both as Wayland clients
 # of a private weston and of a private sway.
-figures: build
+figures: windows-qt-check build
 	@$(MAKE) --no-print-directory web-figures
 	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	@echo "Under openbox:"
@@ -181,9 +186,10 @@ soak: build
 # QT_MINGW_PREFIX: $(WINDOWS_BUILD)/Tarvol/ holds tarvol.exe with everything
 # it needs, and $(WINDOWS_BUILD)/Tarvol-1.0-windows-x64.zip is that folder.
 # The tools that the build runs come from the native build in $(BUILD).
-windows: deps
+windows: windows-qt-check deps
 	@test -f "$(QT_MINGW_PREFIX)/mingw.cmake" || \
 	  { echo "No Qt for MinGW: set QT_MINGW_PREFIX to one (see README, \"Windows\")" >&2; exit 1; }
+	@scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"
 	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target icon_ico
 	QT_MINGW_PREFIX=$(abspath $(QT_MINGW_PREFIX)) cmake --preset windows -B $(WINDOWS_BUILD) \
@@ -204,10 +210,22 @@ windows-sources: windows
 qt-mingw: deps
 	JOBS=$(PACKAGE_JOBS) scripts/qt-mingw/build.sh $(QT_MINGW_OUT) $(dir $(QT_MINGW_OUT))work
 
+# Stops before anything is built where the Qt for MinGW is not of the host's
+# Qt version (unless QT_MINGW_MISMATCH=skip, when the targets say they skip).
+windows-qt-check:
+	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ] && [ "$(QT_MINGW_MISMATCH)" != skip ]; then \
+	  scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"; \
+	fi
+
 # The Windows build's tests under Wine: its unit tests as Windows programs and
-# the real tarvol.exe in a private Xvfb. Skipped where no Qt for MinGW is found.
-test-windows: build
+# the real tarvol.exe in a private Xvfb. Skipped where no Qt for MinGW is
+# found; stopped at once, or skipped with QT_MINGW_MISMATCH=skip, where it is
+# not of the host's Qt version.
+test-windows: windows-qt-check build
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
+	  scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)" || { status=$$?; \
+	    [ $$status -eq 1 ] && [ "$(QT_MINGW_MISMATCH)" = skip ] || exit $$status; \
+	    echo "Skipping the Windows tests: the Qt for MinGW is not of the host's Qt version (above)"; exit 0; }; \
 	  $(MAKE) --no-print-directory windows && \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
 	else \

@@ -4,9 +4,13 @@
 # build starts from its own copy of the tracked files (as a clone has them),
 # in folders of other names and depths, the second under the other umask
 # (0002 or 0022), another time zone and another locale: what a second
-# builder's machine differs in. Only the program and its zip are built (no
-# tests); the tool that draws the icon comes from a small native build of
-# each copy's own.
+# builder's machine differs in. The second links against a copy of the Qt
+# for MinGW in a folder whose path sorts on the other side of /usr (under
+# /tmp when the prefix's path sorts after /usr, under /var/tmp when before),
+# as the MinGW system libraries lie under /usr and the linker orders a
+# program's imports by the paths of their libraries. Only the program and
+# its zip are built (no tests); the tool that draws the icon comes from a
+# small native build of each copy's own.
 #   usage: scripts/reproducible-check-windows.sh WORK_DIR QT_MINGW_PREFIX
 set -euo pipefail
 work=$(mkdir -p "${1:?usage: $0 WORK_DIR QT_MINGW_PREFIX}" && cd "$1" && pwd)
@@ -22,9 +26,19 @@ first_umask=$(umask)
 [[ ${TZ-} == Pacific/Kiritimati ]] && other_tz=Pacific/Honolulu || other_tz=Pacific/Kiritimati
 [[ $(locale charmap 2> /dev/null) == UTF-8 ]] && other_locale=POSIX || other_locale=C.UTF-8
 
-# build SOURCE BUILD: a copy of the tracked files in SOURCE, built into BUILD.
+# The second prefix: the first copied to the other side of /usr, in byte
+# order as the linker compares paths. Qt's CMake files find the prefix from
+# where they lie.
+if [[ $(printf '%s\n' /usr "$prefix" | LC_ALL=C sort | head -n 1) == /usr ]]; then other_side=/tmp; else other_side=/var/tmp; fi
+other_prefix_dir=$(mktemp -d "$other_side/tarvol-qt-mingw.XXXXXX")
+trap 'rm -rf "$other_prefix_dir"' EXIT
+other_prefix=$other_prefix_dir/$(basename "$prefix")
+cp -a "$prefix" "$other_prefix"
+
+# build SOURCE BUILD PREFIX: a copy of the tracked files in SOURCE, built into
+# BUILD against the Qt for MinGW in PREFIX.
 build() {
-  local source=$1 out=$2
+  local source=$1 out=$2 prefix=$3
   rm -rf "$source" "$out"
   mkdir -p "$source" "$out"
   (cd "$top" && git ls-files -z | while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
@@ -37,12 +51,12 @@ build() {
   cmake --build "$out/windows" -j "$jobs" --target tarvol_zip > /dev/null
 }
 
-echo "reproducible check (Windows): first build umask $first_umask, TZ=${TZ-}, LC_ALL=${LC_ALL-} in $work/a"
-build "$work/a/tarvol" "$work/a/build"
-echo "reproducible check (Windows): second build umask $other_umask, TZ=$other_tz, LC_ALL=$other_locale in $work/elsewhere/b"
+echo "reproducible check (Windows): first build umask $first_umask, TZ=${TZ-}, LC_ALL=${LC_ALL-} in $work/a, Qt in $prefix"
+build "$work/a/tarvol" "$work/a/build" "$prefix"
+echo "reproducible check (Windows): second build umask $other_umask, TZ=$other_tz, LC_ALL=$other_locale in $work/elsewhere/b, Qt in $other_prefix"
 ( umask "$other_umask"
   export TZ=$other_tz LC_ALL=$other_locale
-  build "$work/elsewhere/b/a-second-clone" "$work/elsewhere/b/out" )
+  build "$work/elsewhere/b/a-second-clone" "$work/elsewhere/b/out" "$other_prefix" )
 
 first=$work/a/build/windows
 second=$work/elsewhere/b/out/windows

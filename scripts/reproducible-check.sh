@@ -7,12 +7,25 @@
 # diffoscope's report where diffoscope is installed, otherwise the differing
 # members of the packages and the differing files in them.
 # Given a Qt for MinGW, it then builds the Windows zip twice in the same
-# way and compares it (scripts/reproducible-check-windows.sh).
+# way and compares it (scripts/reproducible-check-windows.sh). A Qt for
+# MinGW that is not of the host's Qt version stops it before anything is
+# built, or with QT_MINGW_MISMATCH=skip leaves the Windows zip out.
 #   usage: scripts/reproducible-check.sh BUILD_DIR [QT_MINGW_PREFIX]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
 second=$build/repro
+qt_mingw=${2-}
+if [[ -n $qt_mingw && -f $qt_mingw/mingw.cmake ]]; then
+  same=0
+  "$top/scripts/qt-mingw/same-qt.sh" "$qt_mingw" || same=$?
+  if [[ $same -eq 1 && ${QT_MINGW_MISMATCH-} == skip ]]; then
+    echo "reproducible check: the Qt for MinGW is not of the host's Qt version (above), the Windows zip is not built"
+    qt_mingw=
+  elif [[ $same -ne 0 ]]; then
+    exit "$same"
+  fi
+fi
 
 first_umask=$(umask)
 [[ $first_umask == 0002 ]] && other_umask=0022 || other_umask=0002
@@ -70,9 +83,9 @@ for deb in "$build"/tarvol_*.deb "$build"/tarvol-dbgsym_*.deb; do
   fi
 done
 
-if [[ -n ${2-} && -f $2/mingw.cmake ]]; then
-  "$top/scripts/reproducible-check-windows.sh" "$build/repro-windows" "$2" || status=1
-else
+if [[ -n $qt_mingw && -f $qt_mingw/mingw.cmake ]]; then
+  "$top/scripts/reproducible-check-windows.sh" "$build/repro-windows" "$qt_mingw" || status=1
+elif [[ -z ${2-} || ! -f $2/mingw.cmake ]]; then
   echo "reproducible check: no Qt for MinGW given, the Windows zip is not built"
 fi
 exit $status

@@ -68,7 +68,7 @@ source "$source_dir/scripts/qt-mingw/features.sh"
 qt_built=$(qt_built_from "$qt_prefix" qt6-base)
 [[ -n $qt_built ]] || fail "$qt_prefix records no qt6-base version (no BUILT-FROM.txt or RECIPE.md): rebuild it with make qt-mingw"
 [[ ${qt_built%%+*} == "$qt_version" ]] || fail "$qt_prefix says qt6-base $qt_built, but its Qt is $qt_version"
-qt_package=libqt6core6
+qt_package=$(qt_core_package) || fail "no QtCore library of the host installed (libqt6core6t64 or libqt6core6)"
 read -r qt_source qt_source_version <<< "$(source_of $qt_package)"
 [[ ${qt_source_version#*:} == "$qt_built" ]] ||
   fail "Debian's $qt_package is of $qt_source $qt_source_version, the Qt for MinGW of qt6-base $qt_built: no notice of the same sources"

@@ -29,7 +29,10 @@ patch_file=$here/qt-mingw-no-opengl-no-wintab.patch
 fail() { echo "qt-mingw: $*" >&2; exit 1; }
 # The Debian source package and version an installed package was built from.
 source_of() { dpkg-query -W -f '${source:Package}=${source:Version}' "$1"; }
-qt_source=$(source_of libqt6core6)
+# shellcheck source=scripts/qt-mingw/features.sh
+source "$here/features.sh"
+qt_package=$(qt_core_package) || fail "no QtCore library of the host installed (libqt6core6t64 or libqt6core6): run make deps"
+qt_source=$(source_of "$qt_package")
 jpeg_source=$(source_of libjpeg62-turbo)
 qt_dir=$work/src/qt6-base-$(v=${qt_source#*=}; v=${v#*:}; echo "${v%-*}")
 jpeg_dir=$work/src/libjpeg-turbo-$(v=${jpeg_source#*=}; v=${v#*:}; echo "${v%-*}")
@@ -84,7 +87,17 @@ for step in "${steps[@]}"; do
         fail "scripts/qt-mingw/third-party is not what $qt_source says: run $here/attributions.py $qt_dir $here/third-party"
       ;;
     patch)
-      (cd "$qt_dir" && patch -p1 --forward < "$patch_file")
+      # Made for qt6-base 6.4.2: another Qt may need other mending, or none.
+      if (cd "$qt_dir" && patch -p1 -R --dry-run --silent < "$patch_file" > /dev/null 2>&1); then
+        echo "qt-mingw: $(basename "$patch_file") is already applied in $qt_dir"
+      elif ! report=$(cd "$qt_dir" && patch -p1 --forward --dry-run < "$patch_file" 2>&1); then
+        echo "$report" >&2
+        fail "$(basename "$patch_file") was made for qt6-base 6.4.2 and does not apply to $qt_source (above, what patch says):" \
+             "the Windows platform plugin of this Qt has to be mended anew for a build without OpenGL, Direct2D and the WinTab headers" \
+             "(docs/windows.md says what the patch does), or built without the patch if it needs none"
+      else
+        (cd "$qt_dir" && patch -p1 --forward < "$patch_file")
+      fi
       ;;
     configure)
       cp "$here/mingw.cmake" "$prefix/mingw.cmake"

@@ -29,3 +29,17 @@ qt_built_from() {
   fi
   echo "${version#*:}"
 }
+
+# qt_core_package: the installed Debian package of the host's QtCore
+# library, whose name follows the release (libqt6core6t64 from Debian 13
+# on, after the 64-bit time_t transition; libqt6core6 before).
+qt_core_package() {
+  local package
+  for package in libqt6core6t64 libqt6core6; do
+    if [[ $(dpkg-query -W -f '${Status}' "$package" 2> /dev/null) == "install ok installed" ]]; then
+      echo "$package"
+      return 0
+    fi
+  done
+  return 1
+}
