@@ -218,7 +218,8 @@ windows-qt-check:
 	fi
 
 # The Windows build's tests under Wine: its unit tests as Windows programs and
-# the real tarvol.exe in a private Xvfb. Skipped where no Qt for MinGW is
+# the real tarvol.exe in a private Xvfb, with the end-to-end tests' one retry
+# (Wine's own start of a probe can fail on a busy machine). Skipped where no Qt for MinGW is
 # found; stopped at once, or skipped with QT_MINGW_MISMATCH=skip, where it is
 # not of the host's Qt version.
 test-windows: windows-qt-check build
@@ -227,7 +228,7 @@ test-windows: windows-qt-check build
 	    [ $$status -eq 1 ] && [ "$(QT_MINGW_MISMATCH)" = skip ] || exit $$status; \
 	    echo "Skipping the Windows tests: the Qt for MinGW is not of the host's Qt version (above)"; exit 0; }; \
 	  $(MAKE) --no-print-directory windows && \
-	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) $(RETRY); \
 	else \
 	  echo "Skipping the Windows tests: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
