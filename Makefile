@@ -46,6 +46,16 @@ build: deps
 run: build
 	$(BUILD)/app/tarvol
 
+# The inner loop, after every change: the format check and every test that
+# needs no display, window manager, compositor, screen reader, package,
+# chroot, Wine or browser (all but those labelled e2e; the Qt tests among
+# them run offscreen). Seconds once the build is up to date; `make test`
+# runs these and everything else.
+.PHONY: check
+check: build
+	scripts/format-check.sh
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE e2e
+
 # The whole suite, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (one build after the other: two at once would
 # overload a small machine).
