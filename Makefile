@@ -1,4 +1,5 @@
-# The two commands a player or a developer needs: `make run` and `make test`.
+# The two commands a player or a developer needs: `make run` and `make test`;
+# `make check` is the developer's quick loop between them.
 # `make bench` measures the game engine in an optimised build of its own.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
