@@ -1,7 +1,6 @@
 #include "game/lifecycle.h"
 
-#include <string>
-
+#include "game/messages.h"
 #include "game/random.h"
 
 namespace tarvol {
@@ -28,7 +27,7 @@ void ResetWins(GameState& g) {
 }
 
 void StartGame(GameState& g, GameWindow& w) {
-  w.SetInfo("Розставте флот з " + std::to_string(kFleetSize) + " кораблів");
+  w.SetInfo(kPlaceFleetText.With(kFleetSize));
   g.Placing = 1;
   g.Tracking = 1;
   g.PlacedCount = 0;
@@ -37,9 +36,8 @@ void StartGame(GameState& g, GameWindow& w) {
 }
 
 void ShowScore(const GameState& g, GameWindow& w) {
-  // The person's number on the left, as the person's field is the left one.
-  w.SetSchet(std::to_string(g.PeopleWins) + " : " + std::to_string(g.ComputerWins));
-  w.SetSs(std::to_string(g.PeopleShips) + " : " + std::to_string(g.ComputerShips));
+  w.SetSchet(PairText(g.PeopleWins, g.ComputerWins));
+  w.SetSs(PairText(g.PeopleShips, g.ComputerShips));
 }
 
 bool CheckGameOver(GameState& g, GameWindow& w) {

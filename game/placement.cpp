@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <string>
 
+#include "game/messages.h"
 #include "game/random.h"
 
 namespace tarvol {
@@ -37,8 +37,8 @@ void IPole1MouseMove(GameState& g, GameWindow& w, int x, int y) {
   g.CursorCol = CellOf(x);
   g.CursorRow = CellOf(y);
   if (InField(g.CursorCol, g.CursorRow)) {
-    w.SetStatusText(0, "X=" + std::to_string(g.CursorCol));
-    w.SetStatusText(1, "Y=" + std::to_string(g.CursorRow));
+    w.SetStatusText(0, kColumnText.With(g.CursorCol));
+    w.SetStatusText(1, kRowText.With(g.CursorRow));
   } else {
     // The pointer was dragged off the field: there is no cell to name.
     w.SetStatusText(0, "");
@@ -64,7 +64,7 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
 
   render::DrawTile(w.IPole1(), *g.ShipFrames[1], g.CursorX, g.CursorY);
   ++g.PlacedCount;
-  w.SetInfo("Залишилося " + std::to_string(kFleetSize - g.PlacedCount) + " кораблів");
+  w.SetInfo(kShipsLeftText.With(kFleetSize - g.PlacedCount));
   g.PeopleBoard[c][r] = Ship;
   if (g.PlacedCount < kFleetSize) return;
 
@@ -75,7 +75,7 @@ void IPole1MouseDown(GameState& g, GameWindow& w) {
   // the computer's field would fire at that hidden ship. The computer's
   // shell clears it for the same reason when it lands.
   g.CursorValid = 0;
-  w.SetInfo("Ви стріляєте першим!");
+  w.SetInfo(kYouFirstText);
   g.CanFire = 1;
   g.PlayerTurn = 1;
 }

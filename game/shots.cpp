@@ -1,6 +1,7 @@
 #include "game/shots.h"
 
 #include "game/lifecycle.h"
+#include "game/messages.h"
 #include "game/placement.h"
 #include "game/random.h"
 
@@ -32,7 +33,7 @@ void ResolvePlayerShot(GameState& g, GameWindow& w) {
     return;
   }
   g.ComputerBoard[c][r] = Missed;
-  w.SetInfo("Стріляє Комп'ютер!");
+  w.SetInfo(kComputerFiresText);
   g.PlayerTurn = 0;
   AimComputerShot(g);
   g.Frame = 1;  // T2 runs on: the computer's shell starts on its next tick
@@ -55,7 +56,7 @@ void ResolveComputerShot(GameState& g, GameWindow& w) {
     return;
   }
   g.PeopleBoard[c][r] = Struck;
-  w.SetInfo("Ваш хід!");
+  w.SetInfo(kYourMoveText);
   g.CanFire = 1;
   g.Tracking = 1;
   g.PlayerTurn = 1;

@@ -1,33 +1,34 @@
 #include "shell/narration.h"
 
-#include <cstdio>
+#include <utility>
+
+#include "game/messages.h"
 
 namespace tarvol {
 namespace {
-
-// The message line's texts, as the game writes them.
-constexpr const char* kYouFirst = "Ви стріляєте першим!";
-constexpr const char* kComputerFires = "Стріляє Комп'ютер!";
-constexpr const char* kYourMove = "Ваш хід!";
 
 constexpr int kFleet = 10;
 
 constexpr const char* kPlacePrompt = "Розставте свій флот: 10 кораблів на полі People.";
 
-bool Placing(const Shown& s) { return s.info.rfind("Розставте", 0) == 0 || s.info.rfind("Залишилося", 0) == 0; }
+// What the window shows is known by the game's names for its texts, never
+// by a copy of their words.
+bool Placing(const Shown& s) {
+  const Message message = MessageOf(s.info);
+  return message == Message::PlaceFleet || message == Message::ShipsLeft;
+}
 
-bool Idle(const Shown& s) { return s.info.empty(); }
+bool Idle(const Shown& s) { return MessageOf(s.info) == Message::None; }
 
-bool ComputersTurn(const Shown& s) { return s.animating && s.info == kComputerFires; }
+bool ComputersTurn(const Shown& s) { return s.animating && MessageOf(s.info) == Message::ComputerFires; }
 
 std::string CellText(KeyCell cell) { return "X=" + std::to_string(cell.col) + ", Y=" + std::to_string(cell.row); }
 
 std::optional<KeyCell> StatusCell(const Shown& s) {
-  int col = 0;
-  int row = 0;
-  if (std::sscanf(s.x.c_str(), "X=%d", &col) != 1 || std::sscanf(s.y.c_str(), "Y=%d", &row) != 1) return std::nullopt;
-  if (col < 1 || col > 10 || row < 1 || row > 10) return std::nullopt;
-  return KeyCell{col, row};
+  const std::optional<int> col = kColumnText.Read(s.x);
+  const std::optional<int> row = kRowText.Read(s.y);
+  if (!col || !row || *col < 1 || *col > 10 || *row < 1 || *row > 10) return std::nullopt;
+  return KeyCell{*col, *row};
 }
 
 // "залишився 1 корабель", "залишилося 4 кораблі".
@@ -54,19 +55,12 @@ int CountLooks(const LookAt& look, FieldSide side, std::initializer_list<CellLoo
 }
 
 std::string Score(const std::string& schet) {
-  const auto wins = NumberPair(schet);
+  const auto wins = ReadPair(schet);
   if (!wins) return {};
   return "ви " + std::to_string(wins->first) + ", комп'ютер " + std::to_string(wins->second);
 }
 
 }  // namespace
-
-std::optional<std::pair<int, int>> NumberPair(const std::string& text) {
-  int a = 0;
-  int b = 0;
-  if (std::sscanf(text.c_str(), "%d : %d", &a, &b) != 2) return std::nullopt;
-  return std::pair{a, b};
-}
 
 std::string Ships(int count) {
   const int tens = count % 100;
@@ -86,7 +80,7 @@ std::string ScoreName(const std::string& schet) {
 }
 
 std::string ShipsAfloatName(const std::string& ss) {
-  const auto afloat = NumberPair(ss);
+  const auto afloat = ReadPair(ss);
   if (!afloat) return ss;
   return "кораблі на плаву: ваші " + std::to_string(afloat->first) + ", комп'ютера " + std::to_string(afloat->second);
 }
@@ -121,7 +115,7 @@ std::string Narrator::End(const Shown& after, const LookAt& look) {
 std::string Narrator::Tick(const Shown& after) {
   if (after.schet != before_.schet) return GameOver(after);
   std::string text;
-  const auto afloat = NumberPair(after.ss);
+  const auto afloat = ReadPair(after.ss);
   for (const Change& c : changes_) {
     const bool people = c.side == FieldSide::People;
     if (c.look == CellLook::Miss && !people) {
@@ -141,16 +135,17 @@ std::string Narrator::Tick(const Shown& after) {
     }
   }
   if (after.info != before_.info) {
-    if (after.info == kComputerFires) Add(text, "Стріляє комп'ютер.");
-    if (after.info == kYourMove) Add(text, "Ваш хід.");
+    const Message message = MessageOf(after.info);
+    if (message == Message::ComputerFires) Add(text, "Стріляє комп'ютер.");
+    if (message == Message::YourMove) Add(text, "Ваш хід.");
   }
   return text;
 }
 
 std::string Narrator::GameOver(const Shown& after) {
   computerTurn_.clear();
-  const auto before = NumberPair(before_.schet);
-  const auto wins = NumberPair(after.schet);
+  const auto before = ReadPair(before_.schet);
+  const auto wins = ReadPair(after.schet);
   const bool personWon = before && wins && wins->first > before->first;
   std::string text;
   const std::optional<KeyCell>& shot = shell_[personWon ? 1 : 0];
@@ -170,7 +165,7 @@ std::string Narrator::Press(const Shown& after, const LookAt& look) const {
   for (const Change& c : changes_) {
     if (c.side == FieldSide::People && c.look == CellLook::Ship) {
       std::string text = "Корабель на " + CellText(c.cell) + ".";
-      if (after.info == kYouFirst) {
+      if (MessageOf(after.info) == Message::YouFirst) {
         Add(text, "Флот розставлено. Ви стріляєте першим: ціль на полі Computer.");
       } else {
         Add(text, "Поставте ще " + Ships(kFleet - CountLooks(look, FieldSide::People, {CellLook::Ship})) + ".");
@@ -217,7 +212,7 @@ std::string Narrator::Summary(const Shown& now, const LookAt& look) const {
   } else {
     Add(text, "Ваш хід.");
   }
-  if (const auto afloat = NumberPair(now.ss)) {
+  if (const auto afloat = ReadPair(now.ss)) {
     Add(text, "Кораблів на плаву: ваших " + std::to_string(afloat->first) + ", комп'ютера " +
                   std::to_string(afloat->second) + ".");
   }

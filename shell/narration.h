@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "shell/cell_names.h"
@@ -13,7 +12,9 @@
 // What a screen reader is told in words, beyond the names of the controls:
 // one announcement for each thing that happened, composed only from what the
 // window shows (the texts the game writes, the looks of the cells' pictures,
-// whether an animation runs). No Qt here, so that it is read as plain text.
+// whether an animation runs). The game's texts are read back by the game's
+// own names for them (game/messages.h), so that the words are written once.
+// No Qt here, so that it is read as plain text.
 namespace tarvol {
 
 // What the window shows at one moment.
@@ -29,8 +30,6 @@ struct Shown {
 // The look of a cell as its picture shows it now.
 using LookAt = std::function<CellLook(FieldSide side, KeyCell cell)>;
 
-// "<a> : <b>" read back into its two numbers.
-[[nodiscard]] std::optional<std::pair<int, int>> NumberPair(const std::string& text);
 // "10 кораблів", "1 корабель", "3 кораблі".
 [[nodiscard]] std::string Ships(int count);
 // The accessible names of the score labels: what their numbers are.

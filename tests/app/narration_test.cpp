@@ -4,7 +4,13 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "game/messages.h"
+
+// What the window shows is written here with the game's own names for its
+// texts (their words are pinned in tests/game/messages_test.cpp): the
+// narrator must know a message by what the game writes, whatever the words.
 namespace tarvol {
 namespace {
 
@@ -20,8 +26,8 @@ TEST(Narration, NumbersOfShipsTakeTheirGrammaticalForm) {
 }
 
 TEST(Narration, ScoreLabelsAreNamedByWhoseNumberIsWhose) {
-  EXPECT_EQ(ScoreName("1 : 0"), "рахунок: ви 1, комп'ютер 0");
-  EXPECT_EQ(ShipsAfloatName("9 : 7"), "кораблі на плаву: ваші 9, комп'ютера 7");
+  EXPECT_EQ(ScoreName(PairText(1, 0)), "рахунок: ви 1, комп'ютер 0");
+  EXPECT_EQ(ShipsAfloatName(PairText(9, 7)), "кораблі на плаву: ваші 9, комп'ютера 7");
   // What is not a score is read as it shows.
   EXPECT_EQ(ScoreName(""), "");
   EXPECT_EQ(ShipsAfloatName("ACCOUNT"), "ACCOUNT");
@@ -63,26 +69,31 @@ TEST_P(Refusals, SayWhyAPressChangedNothing) {
   EXPECT_EQ(narrator.End(r.before, board.Looks()), r.said);
 }
 
-Shown At(const char* info, const char* x, const char* y, bool animating = false) {
-  return {info, "0 : 0", "10 : 10", x, y, animating};
+// The message line, and the cell the status bar names (none for 0).
+Shown At(std::string_view info, int col, int row, bool animating = false) {
+  return {std::string(info),
+          PairText(0, 0),
+          PairText(10, 10),
+          col ? kColumnText.With(col) : "",
+          row ? kRowText.With(row) : "",
+          animating};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Narration, Refusals,
     ::testing::Values(
-        Refusal{"BeforeGameNew", At("", "", ""), FieldSide::People, "Гру ще не почато: оберіть у меню Game пункт New."},
-        Refusal{"NextToAShip", At("Залишилося 9 кораблів", "X=4", "Y=4"), FieldSide::People,
-                "Не можна: поруч корабель."},
-        Refusal{"OnAShip", At("Залишилося 9 кораблів", "X=3", "Y=3"), FieldSide::People, "Тут уже стоїть корабель."},
-        Refusal{"ComputerWhilePlacing", At("Розставте флот з 10 кораблів", "X=1", "Y=1"), FieldSide::Computer,
+        Refusal{"BeforeGameNew", At("", 0, 0), FieldSide::People, "Гру ще не почато: оберіть у меню Game пункт New."},
+        Refusal{"NextToAShip", At(kShipsLeftText.With(9), 4, 4), FieldSide::People, "Не можна: поруч корабель."},
+        Refusal{"OnAShip", At(kShipsLeftText.With(9), 3, 3), FieldSide::People, "Тут уже стоїть корабель."},
+        Refusal{"ComputerWhilePlacing", At(kPlaceFleetText.With(10), 1, 1), FieldSide::Computer,
                 "Спершу розставте свій флот на полі People."},
-        Refusal{"AlreadyFiredAt", At("Ваш хід!", "X=5", "Y=5"), FieldSide::Computer, "Сюди вже стріляли."},
-        Refusal{"NotFiredAtIsNoRefusalToTell", At("Ваш хід!", "X=6", "Y=5"), FieldSide::Computer, ""},
-        Refusal{"OwnFieldWhileAiming", At("Ваш хід!", "X=1", "Y=1"), FieldSide::People,
+        Refusal{"AlreadyFiredAt", At(kYourMoveText, 5, 5), FieldSide::Computer, "Сюди вже стріляли."},
+        Refusal{"NotFiredAtIsNoRefusalToTell", At(kYourMoveText, 6, 5), FieldSide::Computer, ""},
+        Refusal{"OwnFieldWhileAiming", At(kYourMoveText, 1, 1), FieldSide::People,
                 "Це ваше поле. Стріляйте по полю Computer."},
-        Refusal{"DuringTheComputersTurn", At("Стріляє Комп'ютер!", "X=1", "Y=1", true), FieldSide::Computer,
+        Refusal{"DuringTheComputersTurn", At(kComputerFiresText, 1, 1, true), FieldSide::Computer,
                 "Зачекайте: стріляє комп'ютер."},
-        Refusal{"WhileTheShellFalls", At("Ваш хід!", "X=1", "Y=1", true), FieldSide::Computer,
+        Refusal{"WhileTheShellFalls", At(kYourMoveText, 1, 1, true), FieldSide::Computer,
                 "Зачекайте: снаряд ще летить."}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -93,9 +104,9 @@ TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
   Narrator narrator;
   EXPECT_EQ(narrator.LastShots(), "Комп'ютер ще не стріляв.");
   EXPECT_FALSE(narrator.LastShot());
-  const Shown aiming{"Ваш хід!", "0 : 0", "10 : 10", "X=1", "Y=1", false};
+  const Shown aiming = At(kYourMoveText, 1, 1);
   Shown computers = aiming;
-  computers.info = "Стріляє Комп'ютер!";
+  computers.info = kComputerFiresText;
   computers.animating = true;
 
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, aiming);
@@ -103,7 +114,7 @@ TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
   EXPECT_EQ(narrator.End(computers, board.Looks()), "X=1, Y=1: промах. Стріляє комп'ютер.");
 
   Shown hit = computers;
-  hit.ss = "9 : 10";
+  hit.ss = PairText(9, 10);
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {2, 3}, CellLook::Wreck);
   EXPECT_EQ(narrator.End(hit, board.Looks()),
@@ -113,7 +124,7 @@ TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {7, 8}, CellLook::Miss);
   Shown back = hit;
-  back.info = "Ваш хід!";
+  back.info = kYourMoveText;
   back.animating = false;
   EXPECT_EQ(narrator.End(back, board.Looks()), "Комп'ютер стріляв у X=7, Y=8: промах. Ваш хід.");
   EXPECT_EQ(narrator.LastShots(), "Постріли комп'ютера: X=2, Y=3, влучання; X=7, Y=8, промах.");
