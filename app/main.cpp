@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/platform/display_lost.h"
+#include "app/platform/ending.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/application.h"
-#include "app/platform/wayland.h"
+#include "app/platform/ending.h"
 #include "app/widgets/app_icon.h"
 #include "app/windows/about_window.h"
 #include "app/windows/main_window.h"

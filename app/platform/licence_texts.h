@@ -1,5 +1,17 @@
 #pragma once
 
+// The licence texts: where the About window's notice of Qt sends the player
+// for the GNU GPL and LGPL.
+//
+// | system        | on its own                        | the program                               | held by |
+// |---------------|-----------------------------------|-------------------------------------------|---------|
+// | Debian        | keeps the texts for every package | names /usr/share/common-licenses          | a       |
+// | Windows, Wine | nothing                           | ships them in LICENSES\Qt beside the .exe | a, b    |
+//
+// The tests (ctest names):
+// a. AboutWindowTest.QtsNoticeStandsUnderTheGamesNoticeAndItsLinkTellsTheRest
+// b. Windows.Notices (the zip's notices)
+
 #include <QString>
 
 namespace tarvol {

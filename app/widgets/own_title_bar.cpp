@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
-
-#include "app/platform/wayland.h"
+#include <utility>
 
 namespace tarvol {
 namespace {
@@ -24,8 +23,8 @@ constexpr int kPressedShade = 140;
 
 class OwnTitleBar : public QWidget {
  public:
-  OwnTitleBar(QWidget& window, bool minimise, bool close)
-      : QWidget(&window), window_(window), minimise_(minimise), close_(close) {
+  OwnTitleBar(QWidget& window, bool minimise, bool close, WindowMenu windowMenu)
+      : QWidget(&window), window_(window), minimise_(minimise), close_(close), windowMenu_(std::move(windowMenu)) {
     setObjectName("OwnTitleBar");
     setGeometry(0, 0, window.width(), kOwnTitleBarHeight);
     // The button under the pointer is lit, as on a desktop's own bar.
@@ -81,8 +80,8 @@ class OwnTitleBar : public QWidget {
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton && ButtonAt(at) == Button::None) {
-      // The compositor's own window menu, as a right click on its bar gives.
-      ShowWindowMenu(window_, mapTo(&window_, at));
+      // The desktop's own window menu, as a right click on its bar gives.
+      if (windowMenu_) windowMenu_(mapTo(&window_, at));
       return;
     }
     if (event->button() != Qt::LeftButton) return;
@@ -147,19 +146,20 @@ class OwnTitleBar : public QWidget {
   QWidget& window_;
   bool minimise_;
   bool close_;
+  WindowMenu windowMenu_;
   Button pressed_ = Button::None;
   Button hovered_ = Button::None;
 };
 
 }  // namespace
 
-void AddOwnTitleBar(QWidget& window) {
+void AddOwnTitleBar(QWidget& window, WindowMenu windowMenu) {
   const Qt::WindowFlags flags = window.windowFlags();
   // Only the window's type: Qt drops the frameless hint beside a minimise
   // button hint.
   window.setWindowFlags((flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
-  auto* bar =
-      new OwnTitleBar(window, flags.testFlag(Qt::WindowMinimizeButtonHint), flags.testFlag(Qt::WindowCloseButtonHint));
+  auto* bar = new OwnTitleBar(window, flags.testFlag(Qt::WindowMinimizeButtonHint),
+                              flags.testFlag(Qt::WindowCloseButtonHint), std::move(windowMenu));
 
   if (window.layout() != nullptr) {
     window.setContentsMargins(0, kOwnTitleBarHeight, 0, 0);

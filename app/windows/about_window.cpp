@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/platform/fixed_frame.h"
-#include "app/platform/frame_placement.h"
+#include "app/platform/first_placement/first_placement.h"
+#include "app/platform/fixed_frame/fixed_frame.h"
 #include "app/platform/licence_texts.h"
-#include "app/platform/wayland.h"
+#include "app/platform/title_bar/title_bar.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/picture_image.h"
 #include "app/widgets/system_colours.h"

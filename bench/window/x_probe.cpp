@@ -36,7 +36,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/x_session.h"
+
 namespace {
+
+using tarvol::e2e::AskToClose;
+using tarvol::e2e::Geometry;
+using tarvol::e2e::GeometryOf;
+using tarvol::e2e::MappedTopLevels;
 
 using Clock = std::chrono::steady_clock;
 
@@ -48,10 +55,6 @@ double MsSince(Clock::time_point start) {
   std::fprintf(stderr, "x_probe: %s\n", why.c_str());
   std::exit(2);
 }
-
-struct Box {
-  int x = 0, y = 0, w = 0, h = 0;
-};
 
 class Probe {
  public:
@@ -94,14 +97,7 @@ class Probe {
 
   double MsSinceStart() const { return MsSince(started_); }
 
-  Box RootBox(Window window) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window, &attributes);
-    int x = 0, y = 0;
-    Window ignored;
-    XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &ignored);
-    return {x, y, attributes.width, attributes.height};
-  }
+  Geometry RootBox(Window window) { return GeometryOf(display_, window); }
 
   void WatchDamage(Window window) {
     damage_ = XDamageCreate(display_, window, XDamageReportRawRectangles);
@@ -140,21 +136,11 @@ class Probe {
     XFlush(display_);
   }
 
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void Close(Window window) { AskToClose(display_, window); }
 
   struct DamageEvent {
     double atMs;
-    Box area;
+    Geometry area;
   };
 
   // Delivers events for `ms`; damage and maps go to the callbacks.
@@ -243,7 +229,7 @@ class Probe {
 // Where things are in the game's window, from its client-area layout: the
 // menu bar sits above the 541 x 285 client area.
 struct GameLayout {
-  Box window;
+  Geometry window;
   int menuHeight = 0;
 
   int FieldLeft(int field) const { return window.x + (field == 1 ? 20 : 348); }
@@ -252,8 +238,8 @@ struct GameLayout {
     return {FieldLeft(field) + (col - 1) * 16 + 8, FieldTop() + (row - 1) * 16 + 8};
   }
   // Window-relative: the status bar is the last 19 rows.
-  bool InStatusBar(const Box& b) const { return b.y >= menuHeight + 266; }
-  bool IsWholeField(const Box& b) const { return b.w >= 161 && b.h >= 161; }
+  bool InStatusBar(const Geometry& b) const { return b.y >= menuHeight + 266; }
+  bool IsWholeField(const Geometry& b) const { return b.width >= 161 && b.height >= 161; }
 };
 
 // Starts the game, waits for its window and reads where things are.
@@ -264,7 +250,7 @@ std::pair<Window, GameLayout> StartGame(Probe& probe, char** argv) {
   probe.Pump(500, {});
   GameLayout layout;
   layout.window = probe.RootBox(*window);
-  layout.menuHeight = layout.window.h - 285;
+  layout.menuHeight = layout.window.height - 285;
   return {*window, layout};
 }
 
@@ -274,7 +260,7 @@ void ChooseNew(Probe& probe, const GameLayout& layout) {
   std::optional<Window> popup;
   probe.Pump(1500, {}, [&](Window w) { popup = w; });
   if (!popup) Fail("the Game menu did not open");
-  const Box box = probe.RootBox(*popup);
+  const Geometry box = probe.RootBox(*popup);
   probe.Click(box.x + 24, box.y + 12);
   probe.Pump(300, {});
 }
@@ -343,7 +329,7 @@ int Play(double seconds, char** argv) {
 
     // Damage within a few ms is one tick's repaint; the exchange is over
     // after a silence longer than either period.
-    std::vector<std::pair<double, std::vector<Box>>> groups;
+    std::vector<std::pair<double, std::vector<Geometry>>> groups;
     double lastEvent = probe.MsSinceStart();
     const double shotStart = lastEvent;
     while (probe.MsSinceStart() - lastEvent < 700 && probe.MsSinceStart() - shotStart < 60000) {
@@ -357,9 +343,9 @@ int Play(double seconds, char** argv) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
       bool wholeField = false;
       long long area = 0;
-      for (const Box& b : groups[i].second) {
+      for (const Geometry& b : groups[i].second) {
         wholeField = wholeField || layout.IsWholeField(b);
-        area += static_cast<long long>(b.w) * b.h;
+        area += static_cast<long long>(b.width) * b.height;
       }
       if (wholeField) {
         newGame = true;  // a finished game gave way to the next
@@ -386,7 +372,7 @@ int Play(double seconds, char** argv) {
   std::printf("t1_300ms samples %zu median_off_ms %.2f p99_off_ms %.2f\n", off300.size(), Percentile(off300, 0.5),
               Percentile(off300, 0.99));
   std::printf("largest_tick_repaint_px %lld rects %d window_px %d\n", largestTickArea, largestTickRects,
-              layout.window.w * layout.window.h);
+              layout.window.width * layout.window.height);
   std::printf("idle_cpu_ms_over_10s %.0f\n", idleCpu);
   return 0;
 }
@@ -467,17 +453,9 @@ int Soak(double seconds, char** argv) {
 int WaylandStartup(char** argv) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) Fail("cannot open the display");
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window output = 0;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-      output = children[i];
-    }
-  }
-  if (children) XFree(children);
+  // The topmost mapped window: the compositor's output.
+  const auto tops = MappedTopLevels(display);
+  const Window output = tops.empty() ? 0 : tops.back().window;
   if (!output) Fail("no compositor output window");
   int damageEvent = 0, error = 0;
   if (!XDamageQueryExtension(display, &damageEvent, &error)) Fail("no DAMAGE extension");

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/platform/frame_placement.h"
+#include "app/platform/first_placement/first_placement.h"
 #include "app/platform/licence_texts.h"
 #include "app/windows/show_modal.h"
 

@@ -131,21 +131,49 @@ XServer::~XServer() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-std::vector<Window> XServer::MappedTopLevels(bool overrideRedirect) {
+std::vector<TopLevel> MappedTopLevels(Display* display) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  std::vector<Window> windows;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return windows;
+  std::vector<TopLevel> windows;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return windows;
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, children[i], &attributes) == 0) continue;
-    if (attributes.map_state == IsViewable && (attributes.override_redirect != 0) == overrideRedirect) {
-      windows.push_back(children[i]);
-    }
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
+    if (attributes.map_state == IsViewable) windows.push_back({children[i], attributes.override_redirect != 0});
   }
   if (children != nullptr) XFree(children);
+  return windows;
+}
+
+Geometry GeometryOf(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void AskToClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+std::vector<Window> XServer::MappedTopLevels(bool overrideRedirect) {
+  std::vector<Window> windows;
+  for (const TopLevel& top : e2e::MappedTopLevels(display_)) {
+    if (top.overrideRedirect == overrideRedirect) windows.push_back(top.window);
+  }
   return windows;
 }
 
@@ -176,15 +204,7 @@ std::optional<Window> XServer::FindWindow(const std::string& title) {
 
 std::vector<Window> XServer::Popups() { return MappedTopLevels(true); }
 
-Geometry XServer::GeometryOf(Window window) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window, &attributes);
-  Window child = 0;
-  int x = 0;
-  int y = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-  return {x, y, attributes.width, attributes.height};
-}
+Geometry XServer::GeometryOf(Window window) { return e2e::GeometryOf(display_, window); }
 
 Screenshot XServer::Shoot(const Geometry& area) {
   Screenshot shot{area, {}};
@@ -201,17 +221,7 @@ Screenshot XServer::Shoot(const Geometry& area) {
   return shot;
 }
 
-void XServer::AskToClose(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
-  XFlush(display_);
-}
+void XServer::AskToClose(Window window) { e2e::AskToClose(display_, window); }
 
 void XServer::Click(int x, int y) {
   Process xdotool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, {"DISPLAY=" + name_});

@@ -62,6 +62,23 @@ struct Screenshot {
   }
 };
 
+// What a client of any X server asks it, on its connection: the tests' own
+// Xvfb (XServer) or the display a probe is given.
+
+// A mapped (viewable) child of the root window, ordinary or
+// override-redirect.
+struct TopLevel {
+  Window window = 0;
+  bool overrideRedirect = false;
+};
+
+// The mapped children of the root window, from the bottom of the stack up.
+std::vector<TopLevel> MappedTopLevels(Display* display);
+// A window's inside on the screen.
+Geometry GeometryOf(Display* display, Window window);
+// What a window manager's close button sends.
+void AskToClose(Display* display, Window window);
+
 // A private Xvfb on a free display, with a connection to it.
 class XServer {
  public:

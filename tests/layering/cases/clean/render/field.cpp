@@ -1,1 +1,2 @@
+#include "render/field.h"
 #include "render/geometry.h"

@@ -1,4 +1,4 @@
-#include "app/platform/fixed_frame.h"
+#include "app/platform/fixed_frame/fixed_frame.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -8,8 +8,8 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "app/platform/wayland.h"
-#include "app/platform/x11_frame.h"
+#include "app/platform/fixed_frame/x11_normal_state.h"
+#include "app/platform/window_system.h"
 
 namespace tarvol {
 namespace {
@@ -96,26 +96,7 @@ class FrameHolder : public QObject {
   void Refuse(QWindow& handle) {
     const Qt::WindowStates states = handle.windowStates();
     stretched_ = (states & kStretchedStates) != 0;
-    if (OnWayland()) {
-      if (states.testFlag(Qt::WindowMaximized)) {
-        // Nothing is drawn, so nothing committed, while the compositor
-        // holds the window to a size it cannot take.
-        if (!holding_) {
-          holding_ = true;
-          window_.setUpdatesEnabled(false);
-          release_.start();
-        }
-        nudge_.start();
-      } else {
-        // Configured normal or full screen: a window of any smaller size
-        // may commit.
-        if (holding_) Release();
-        // Weston takes a request to leave a state, and puts the window back
-        // where it was, only once a frame has been committed under it.
-        if (stretched_ || recovering_) window_.repaint();
-      }
-      recovering_ = stretched_;
-    }
+    if (OnWayland()) CommitOnlyWhatTheCompositorTakes(states);
     if (!stretched_) return;
     refused_.start();
     handle.setWindowStates(states & ~kStretchedStates);
@@ -123,6 +104,30 @@ class FrameHolder : public QObject {
     // asked for itself, which was the normal one all along.
     AskForNormalState(window_);
     settle_.start();
+  }
+
+  // Weston's branch, harmless under every other compositor: a window
+  // configured maximised commits nothing until it is configured normal or
+  // full screen again.
+  void CommitOnlyWhatTheCompositorTakes(const Qt::WindowStates states) {
+    if (states.testFlag(Qt::WindowMaximized)) {
+      // Nothing is drawn, so nothing committed, while the compositor
+      // holds the window to a size it cannot take.
+      if (!holding_) {
+        holding_ = true;
+        window_.setUpdatesEnabled(false);
+        release_.start();
+      }
+      nudge_.start();
+    } else {
+      // Configured normal or full screen: a window of any smaller size
+      // may commit.
+      if (holding_) Release();
+      // Weston takes a request to leave a state, and puts the window back
+      // where it was, only once a frame has been committed under it.
+      if (stretched_ || recovering_) window_.repaint();
+    }
+    recovering_ = stretched_;
   }
 
   void Release() {

@@ -1,9 +1,11 @@
-#include "app/platform/display_lost.h"
+#include "app/platform/ending.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+
+#include "app/platform/window_system.h"
 
 namespace tarvol {
 namespace {
@@ -36,5 +38,11 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 }  // namespace
 
 void EndDistinctlyWhenTheDisplayIsLost() { previous = qInstallMessageHandler(Handle); }
+
+void EndNowOnWayland(int status) {
+  if (!OnWayland()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
 
 }  // namespace tarvol

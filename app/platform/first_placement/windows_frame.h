@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/frame_placement.h"
+#include "app/platform/first_placement/place_frame.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "app/platform/windows_frame.h"
+#include "app/platform/first_placement/windows_frame.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/platform/modal_in_front.h"
+#include "app/platform/modal_in_front/modal_in_front.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/platform/wayland.h"
+#include "app/platform/modal_in_front/gtk_present.h"
+#include "app/platform/window_system.h"
 
 namespace tarvol {
 namespace {

@@ -1,6 +1,7 @@
-#include "app/platform/frame_placement.h"
+#include "app/platform/first_placement/first_placement.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -8,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/platform/windows_frame.h"
-#include "app/platform/x11_frame.h"
+#include "app/platform/first_placement/windows_frame.h"
+#include "app/platform/first_placement/x11_before_mapping.h"
 
 namespace tarvol {
 namespace {

@@ -1,0 +1,1 @@
+// Included by the field, and including nothing of the tree.

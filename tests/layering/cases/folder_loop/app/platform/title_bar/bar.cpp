@@ -1,0 +1,1 @@
+#include "app/widgets/title_bar.h"

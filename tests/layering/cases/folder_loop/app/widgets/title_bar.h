@@ -1,0 +1,1 @@
+// A control that asks the platform for a menu.

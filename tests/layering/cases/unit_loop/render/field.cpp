@@ -1,0 +1,2 @@
+#include "render/field.h"
+#include "render/tile.h"

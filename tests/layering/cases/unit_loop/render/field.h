@@ -1,0 +1,1 @@
+// The field: its header is included by the tile.
