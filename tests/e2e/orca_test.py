@@ -57,6 +57,13 @@ def left(count):
     return ("залишився " if count % 10 == 1 and count % 100 != 11 else "залишилося ") + ships(count)
 
 
+def where_am_i(player, speech, wanted, what):
+    """Orca's "where am I" (keypad Enter) and what it must say."""
+    mark = speech.mark()
+    player.command("KP_Enter")
+    return speech.wait_for(mark, wanted, QUICK, what)
+
+
 def play(player, speech):
     mark = speech.mark()
     say("the window: Orca reads People, the focused field")
@@ -79,7 +86,7 @@ def play(player, speech):
         cursor = ship
         if placed == 1:
             say("where am I on the ship just placed: the new state")
-            player.press(["KP_Enter"], f"корабель, {cell(*ship)}", "the cell's new state")
+            where_am_i(player, speech, f"корабель, {cell(*ship)}", "the cell's new state")
             say("a press next to the ship is refused, with why")
             beside = (ship[0] + 1, ship[1]) if ship[0] < SIDE else (ship[0] - 1, ship[1])
             player.press(route(ship, beside) + ["space"], "Не можна: поруч корабель.", "the refusal")
@@ -126,7 +133,7 @@ def play(player, speech):
         raise Failure(f"the computer won the game the test meant to win: {end!r}")
 
     say("where am I on the missed cell, L for the computer's shots, J to the last of them")
-    player.press(["KP_Enter"], f"промах, {cell(*target)}", "the missed cell's new state")
+    where_am_i(player, speech, f"промах, {cell(*target)}", "the missed cell's new state")
     listing = "; ".join(f"{cell(*c)}, {'влучання' if hit else 'промах'}" for c, hit in shots)
     player.press(["l"], f"Постріли комп'ютера: {listing}.", "the computer's last shots")
     last, last_hit = shots[-1]
