@@ -102,6 +102,14 @@ namespace {
 
 // One cell of a field's table. Cells are not objects of their own: the
 // table makes each when first asked and owns it.
+//
+// A cell's role is a list item's, though it keeps its place in the table
+// (row, column, the table-cell interface): Orca reads a focused table cell
+// with the rest of its row whenever the row changes (its default for tables
+// of applications), ten names and nine "not selected" for one arrow key,
+// and Orca 48 drops the names of a table cell's ancestors, so the field was
+// never named on the way in. A list item it reads alone, by its name, and
+// it names the table the item is entered into; the name carries X and Y.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
   CellAccessible(FieldView* view, KeyCell cell) : view_(view), cell_(cell) {}
@@ -125,7 +133,7 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     const QPoint origin = view_->mapToGlobal(QPoint(render::TileOrigin(cell_.col), render::TileOrigin(cell_.row)));
     return {origin, QSize(render::kTileSize, render::kTileSize)};
   }
-  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
     QAccessible::State s;
     s.focusable = true;
