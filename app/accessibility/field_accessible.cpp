@@ -135,9 +135,12 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
+    // Selected, though not selectable: the keyboard's cell is the one
+    // selection, which no one makes. Orca 48 calls a selectable cell the
+    // keyboard has already left "not selected" when it comes to it late,
+    // behind keys pressed in quick succession.
     QAccessible::State s;
     s.focusable = true;
-    s.selectable = true;
     if (view_ && view_->FrameCell() == cell_) {
       s.selected = true;
       s.focused = view_->hasFocus();

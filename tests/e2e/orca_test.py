@@ -204,6 +204,10 @@ def play(player, speech):
                       f"Рахунок: ви 1, комп'ютер 0. {NEW_GAME}")
         speech.wait_for(mark, wanted, QUICK, repr(wanted))
         expect_fleet_untold(speech, computer_fleet, hit_at)
+    # No cell was ever "not selected", not even one Orca read late, after
+    # the keys that walk on had left it.
+    if any("not selected" in line for line in speech.lines()):
+        raise Failure(f"Orca called a cell not selected: {[line for line in speech.lines() if 'not selected' in line]}")
     return computer_fleet
 
 
