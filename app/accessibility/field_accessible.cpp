@@ -338,9 +338,9 @@ void NotifyCellNameChanged(FieldView& view, KeyCell cell) {
     QAccessibleEvent event(table->Cell(cell), QAccessible::NameChanged);
     SendAccessibleEvent(event);
     // Qt's bridge names the object in a name change, not its new name, and
-    // screen readers drop the name changes of table cells before anything
-    // reads them (Orca 43 does); what they have said of the cell stays in
-    // their cache, and "where am I" repeats it. A change of the cell's
+    // a screen reader may drop a name change before anything reads it (Orca
+    // 43 did, of table cells); what it has said of the cell stays in its
+    // cache, and "where am I" repeats it. A change of the cell's
     // sensitivity, which does not change, is an event they process
     // silently, and processing an event clears that cache.
     QAccessible::State sensitivity;
