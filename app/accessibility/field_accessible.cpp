@@ -102,6 +102,14 @@ namespace {
 
 // One cell of a field's table. Cells are not objects of their own: the
 // table makes each when first asked and owns it.
+//
+// A cell's role is a list item's, though it keeps its place in the table
+// (row, column, the table-cell interface): Orca reads a focused table cell
+// with the rest of its row whenever the row changes (its default for tables
+// of applications), ten names and nine "not selected" for one arrow key,
+// and Orca 48 drops the names of a table cell's ancestors, so the field was
+// never named on the way in. A list item it reads alone, by its name, and
+// it names the table the item is entered into; the name carries X and Y.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
   CellAccessible(FieldView* view, KeyCell cell) : view_(view), cell_(cell) {}
@@ -125,11 +133,14 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     const QPoint origin = view_->mapToGlobal(QPoint(render::TileOrigin(cell_.col), render::TileOrigin(cell_.row)));
     return {origin, QSize(render::kTileSize, render::kTileSize)};
   }
-  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
+    // Selected, though not selectable: the keyboard's cell is the one
+    // selection, which no one makes. Orca 48 calls a selectable cell the
+    // keyboard has already left "not selected" when it comes to it late,
+    // behind keys pressed in quick succession.
     QAccessible::State s;
     s.focusable = true;
-    s.selectable = true;
     if (view_ && view_->FrameCell() == cell_) {
       s.selected = true;
       s.focused = view_->hasFocus();
@@ -327,9 +338,9 @@ void NotifyCellNameChanged(FieldView& view, KeyCell cell) {
     QAccessibleEvent event(table->Cell(cell), QAccessible::NameChanged);
     SendAccessibleEvent(event);
     // Qt's bridge names the object in a name change, not its new name, and
-    // screen readers drop the name changes of table cells before anything
-    // reads them (Orca 43 does); what they have said of the cell stays in
-    // their cache, and "where am I" repeats it. A change of the cell's
+    // a screen reader may drop a name change before anything reads it (Orca
+    // 43 did, of table cells); what it has said of the cell stays in its
+    // cache, and "where am I" repeats it. A change of the cell's
     // sensitivity, which does not change, is an event they process
     // silently, and processing an event clears that cache.
     QAccessible::State sensitivity;

@@ -14,7 +14,8 @@ namespace tarvol {
 class FieldView;
 
 // What a screen reader sees of the window: each field a table of 10 x 10
-// cells named by what their pictures show, the keyboard's cell its focused
+// cells (in the role of list items, which screen readers read one at a
+// time) named by what their pictures show, the keyboard's cell its focused
 // and selected cell; each text panel its text. Installed once; the
 // interfaces are made only when an assistive technology (or a test) asks.
 void InstallAccessibility();

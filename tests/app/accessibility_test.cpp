@@ -108,7 +108,9 @@ TEST_F(ScreenReader, EachFieldIsATableOfTenByTenCellsNamedByItsCaption) {
     // Row r - 1, column c - 1 is the cell (c, r), also as the table's child.
     QAccessibleInterface* cell = table->tableInterface()->cellAt(4, 2);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    // A list item by its role, which a screen reader reads alone: as a
+    // table cell it read the whole row at every change of row.
+    EXPECT_EQ(cell->role(), QAccessible::ListItem);
     EXPECT_EQ(cell->parent(), table);
     EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
     EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 4);

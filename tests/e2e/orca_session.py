@@ -225,6 +225,13 @@ class Player:
         for name in names:
             self._type(["key", name], 2 * len(name.split("+")), f"the key {name}")
 
+    def command(self, name):
+        """A key the screen reader keeps for itself (Orca's "where am I").
+        Orca 43 is asked about it as about any key; Orca 48 grabs it from
+        the X server, so the program never sees it and nothing is asked. So
+        only the answers still open are waited for."""
+        self._type(["key", name], 0, f"the screen reader's key {name}")
+
     def alt_alone(self):
         # Held a tenth of a second, as a hand holds it.
         self._type(["keydown", "Alt_L", "sleep", "0.1", "keyup", "Alt_L"], 2, "Alt alone")

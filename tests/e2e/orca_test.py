@@ -57,11 +57,51 @@ def left(count):
     return ("залишився " if count % 10 == 1 and count % 100 != 11 else "залишилося ") + ships(count)
 
 
+def where_am_i(player, speech, wanted, what):
+    """Orca's "where am I" (keypad Enter) and what it must say."""
+    mark = speech.mark()
+    player.command("KP_Enter")
+    return speech.wait_for(mark, wanted, QUICK, what)
+
+
+def reads_alone(speech, mark, at, field=None, what="the cell", typed=False):
+    """What Orca said since `mark` when the keyboard's cell reached `at`:
+    with `field`, an entry into it, its name and size first; without, a
+    move within the field, which names nothing but the cell. Either way the
+    cell is read alone: no other cell of its row (Orca reads a row from its
+    first column, so those come first), no "not selected" of a neighbour
+    with it. After a key that `typed` a character, Orca's echo of the
+    character comes first: Orca 48 sends it as a character, not a text, and
+    it reaches the log as a few garbled bytes, so the first utterance is
+    taken for it, whatever it reads. Returns the cell's utterance."""
+    line = speech.wait_for(mark, CELL_READING.search, QUICK, f"{what} at {at}")
+    said = speech.since(mark)
+    before = said[:said.index(line)]
+    if not re.fullmatch(rf"({CELL_STATES}), {cell(*at)}\.?", line):
+        raise Failure(f"{what}: Orca read {line!r} for the cell {at}; all it said: {said}")
+    # Orca ends some utterances with a full stop, some not.
+    before = [spoken.removesuffix(".") for spoken in before[1 if typed else 0:]]
+    allowed = set(KEY_ECHOES) | ({field, TABLE_SIZE, WINDOW} if field else set())
+    extra = [spoken for spoken in before if spoken not in allowed]
+    if extra or (field and field not in before):
+        raise Failure(f"{what}: before the cell {line!r} Orca said {before}; "
+                      + (f"an entry names {field}, and " if field else "")
+                      + f"nothing but {sorted(allowed)} may come first")
+    return line
+
+
 def play(player, speech):
     mark = speech.mark()
-    say("the window: Orca reads People, the focused field")
+    say("the window: Orca names People, the focused field, and reads its cell (1, 1) alone")
     subprocess.run(["xdotool", "windowfocus", "--sync", player.window], env=player.session.env, check=True)
-    speech.wait_for(mark, "table with 10 rows", QUICK, "the People table")
+    reads_alone(speech, mark, (1, 1), "People", "the window's focus")
+
+    say("each move reads the one cell reached, across a row or from row to row")
+    for key, at in (("Right", (2, 1)), ("Right", (3, 1)), ("Down", (3, 2)), ("Next", (3, 10)), ("Up", (3, 9)),
+                    ("Prior", (3, 1)), ("Home", (1, 1))):
+        mark = speech.mark()
+        player.keys(key)
+        reads_alone(speech, mark, at, what=key)
 
     say("Game > New by Alt, Down, Return: the prompt")
     player.alt_alone()
@@ -79,15 +119,20 @@ def play(player, speech):
         cursor = ship
         if placed == 1:
             say("where am I on the ship just placed: the new state")
-            player.press(["KP_Enter"], f"корабель, {cell(*ship)}", "the cell's new state")
+            where_am_i(player, speech, f"корабель, {cell(*ship)}", "the cell's new state")
             say("a press next to the ship is refused, with why")
             beside = (ship[0] + 1, ship[1]) if ship[0] < SIDE else (ship[0] - 1, ship[1])
             player.press(route(ship, beside) + ["space"], "Не можна: поруч корабель.", "the refusal")
             player.keys(*route(beside, ship))
     dealer.deal_fleets()
 
-    say("Tab to Computer; S tells the state of the game")
-    player.press(["Tab"], "Computer", "the Computer field")
+    say("Tab to Computer, Shift+Tab back to People and Tab again: each field named, and its cell alone")
+    for keys, field, at in ((["Tab"], "Computer", (1, 1)), (["shift+Tab"], "People", cursor),
+                            (["Tab"], "Computer", (1, 1))):
+        mark = speech.mark()
+        player.keys(*keys)
+        reads_alone(speech, mark, at, field, "+".join(keys))
+    say("S tells the state of the game")
     player.press(["s"], "Ваш хід. Кораблів на плаву: ваших 10, комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. "
                         "Рахунок: ви 0, комп'ютер 0.", "the summary")
     hit_at = {}
@@ -126,14 +171,19 @@ def play(player, speech):
         raise Failure(f"the computer won the game the test meant to win: {end!r}")
 
     say("where am I on the missed cell, L for the computer's shots, J to the last of them")
-    player.press(["KP_Enter"], f"промах, {cell(*target)}", "the missed cell's new state")
+    where_am_i(player, speech, f"промах, {cell(*target)}", "the missed cell's new state")
     listing = "; ".join(f"{cell(*c)}, {'влучання' if hit else 'промах'}" for c, hit in shots)
     player.press(["l"], f"Постріли комп'ютера: {listing}.", "the computer's last shots")
     last, last_hit = shots[-1]
     state = "підбитий корабель" if last_hit else "промах"
-    player.press(["j"], f"{state}, {cell(*last)}", f"the cell of the computer's last shot, {last}")
+    mark = speech.mark()
+    player.keys("j")
+    if not reads_alone(speech, mark, last, "People", "J", typed=True).startswith(f"{state}, "):
+        raise Failure(f"J read the cell of the computer's last shot, {last}, as not {state!r}: {speech.since(mark)}")
     player.press(["r"], f"Постріли комп'ютера: {listing}.", "the last announcement again")
-    player.press(["Tab"], "Computer", "the Computer field again")
+    mark = speech.mark()
+    player.keys("Tab")
+    reads_alone(speech, mark, cursor, "Computer", "Tab back to Computer")
 
     if not dealer.deals:
         raise Failure("the program dealt no game the test foresaw")
@@ -154,11 +204,21 @@ def play(player, speech):
                       f"Рахунок: ви 1, комп'ютер 0. {NEW_GAME}")
         speech.wait_for(mark, wanted, QUICK, repr(wanted))
         expect_fleet_untold(speech, computer_fleet, hit_at)
+    # No cell was ever "not selected", not even one Orca read late, after
+    # the keys that walk on had left it.
+    if any("not selected" in line for line in speech.lines()):
+        raise Failure(f"Orca called a cell not selected: {[line for line in speech.lines() if 'not selected' in line]}")
     return computer_fleet
 
 
-CELL_READING = re.compile(r"(не обстріляна|корабель тоне|підбитий корабель|вода|корабель|промах|снаряд), "
-                          r"X=(\d+), Y=(\d+)")
+CELL_STATES = "не обстріляна|корабель тоне|підбитий корабель|вода|корабель|промах|снаряд"
+CELL_READING = re.compile(rf"({CELL_STATES}), X=(\d+), Y=(\d+)")
+# What Orca says on entering a field besides its name, and what it says of
+# the window on its focus.
+TABLE_SIZE = "table with 10 rows 10 columns"
+WINDOW = "Tarvol v.1.0 frame"
+# Orca's echo of a key that types no character, said before what it does.
+KEY_ECHOES = ("tab", "left shift", "page down", "page up")
 
 
 def expect_fleet_untold(speech, computer_fleet, hit_at):
@@ -180,7 +240,6 @@ def expect_fleet_untold(speech, computer_fleet, hit_at):
             continue
         if field != "Computer":
             continue
-        # A row is read whole when the focus lands in it.
         for state, col, row in CELL_READING.findall(line):
             key = (int(col), int(row))
             unhit = key in computer_fleet and index < hit_at.get(key, len(speech.lines()) + 1)
