@@ -247,6 +247,31 @@ def expect_fleet_untold(speech, computer_fleet, hit_at):
                 raise Failure(f"{line!r}, read on the Computer field, tells the unhit ship at {key}")
 
 
+def qt_version(program):
+    """The version of the Qt Core the program runs with, as (major, minor),
+    from the file the dynamic linker finds for it."""
+    linked = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+    match = re.search(r"libQt6Core\.so\.6 => (\S+)", linked)
+    if not match:
+        raise Failure(f"{program} does not link Qt 6 Core: {linked}")
+    version = re.search(r"\.so\.(\d+)\.(\d+)", os.path.realpath(match.group(1)))
+    if not version:
+        raise Failure(f"no version in the name of {os.path.realpath(match.group(1))}")
+    return int(version.group(1)), int(version.group(2))
+
+
+def expect_announcements_unprefixed(program, speech):
+    """From Qt 6.8 on the announcements go as Qt's own announcement event,
+    which Orca speaks as it is; before, as a notification object, which
+    Orca introduces with its role's name."""
+    if qt_version(program) < (6, 8):
+        return
+    with open(speech.log, encoding="utf-8", errors="replace") as log:
+        prefixed = [line.strip() for line in log if line.startswith("notification")]
+    if prefixed:
+        raise Failure(f"with Qt 6.8 or later Orca still said an announcement as a notification: {prefixed[:3]}")
+
+
 def run(program):
     from atspi_session import KeyAnswers, Session
     from orca_session import Orca, Player, Speech, UsersOrca
@@ -264,6 +289,7 @@ def run(program):
         player = Player(session, speech, program, answers)
         try:
             play(player, speech)
+            expect_announcements_unprefixed(program, speech)
             orca.alive()
             users.check_alive()
         except Failure:
