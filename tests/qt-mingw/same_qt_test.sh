@@ -12,8 +12,10 @@ root=${1:?usage: same_qt_test.sh PROJECT_ROOT}
 check=$root/scripts/qt-mingw/same-qt.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Nothing of a calling make's jobs or flags reaches the makes below.
-unset MAKEFLAGS MFLAGS MAKELEVEL
+# Nothing of a calling make's jobs, flags or variables reaches the makes
+# below: `make test` hands QT_MINGW_MISMATCH=skip down to the package build,
+# whose tests include this one.
+unset MAKEFLAGS MFLAGS MAKELEVEL QT_MINGW_MISMATCH
 faults=0
 fault() { echo "FAIL: $*" >&2; faults=$((faults + 1)); }
 
@@ -68,7 +70,7 @@ while IFS='|' read -r target arguments expected words; do
   out=$work/make-$target-${expected}
   mkdir -p "$out"
   # shellcheck disable=SC2086 # the arguments are words
-  output=$(PATH=$stub:$PATH make -C "$root" --no-print-directory -o deps $arguments "$target" \
+  output=$(PATH=$stub:$PATH make -C "$root" --no-print-directory -o deps QT_MINGW_MISMATCH=stop $arguments "$target" \
              QT_MINGW_PREFIX="$old" BUILD="$out/build" WINDOWS_BUILD="$out/build-windows" 2>&1)
   status=$?
   name="make $arguments $target"
