@@ -469,6 +469,55 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
         check(name in names, f"nothing in the accessibility tree is named {name!r}")
 
 
+# Every text of the page a reader may be given, its words and the language
+# it is marked as: text nodes and the names, descriptions and
+# alternatives in attributes; not the scripts' and styles' own.
+TEXTS_AND_LANGUAGES = """(() => {
+  const found = [];
+  const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+  for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    const element = node.nodeType === 1 ? node : node.parentElement;
+    if (element.closest('script, style')) continue;
+    const lang = element.closest('[lang]')?.lang ?? '';
+    if (node.nodeType === 3) found.push([node.data, lang]);
+    else for (const name of ['aria-label', 'alt', 'title']) {
+      if (node.hasAttribute(name)) found.push([node.getAttribute(name), lang]);
+    }
+  }
+  return found;
+})()"""
+
+
+def language_of(text):
+    """uk for a text with a Cyrillic letter, en for one with Latin letters
+    alone, None for one with no letters (numbers, X=3 and the like count as
+    either)."""
+    if any("\u0400" <= c <= "\u04ff" for c in text):
+        return "uk"
+    words = [w for w in text.replace("X=", "").replace("Y=", "").split() if any(c.isalpha() for c in w)]
+    return "en" if words else None
+
+
+@test
+def ukrainian_texts_are_marked_uk_and_english_ones_en(browser, url):
+    """Each text the page shows or names, in play and in the About window,
+    is marked with its language, so that a screen reader reads it with the
+    right voice; and the page, whose two languages are meant, is not
+    offered for translation."""
+    game = Game(browser, url)
+    check(game.page.evaluate("document.documentElement.translate") is False,
+          "the page may be offered for translation (no translate=\"no\" on its root)")
+    place_by_mouse(game)
+    game.click_cell(1, HIDDEN[0])
+    game.page.settle()
+    game.menu("NHelp")
+    texts = game.page.evaluate(TEXTS_AND_LANGUAGES)
+    for needed in ("вода, X=1, Y=1", "підбитий корабель", "рахунок: ви 0", "People", "ACCOUNT", "Розробник"):
+        check(any(needed in text for text, _ in texts), f"no text of the page holds {needed!r}")
+    wrong = [(text, lang) for text, lang in texts if language_of(text) not in (None, lang)]
+    check(not wrong, f"texts marked with another language than theirs: {wrong[:5]}")
+
+
 @test
 def installs_and_plays_offline_after_one_visit(browser, url, server):
     """The site can be installed (Chromium finds its manifest, icons and

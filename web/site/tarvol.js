@@ -83,6 +83,8 @@
           cell.setAttribute("role", "gridcell");
           cell.setAttribute("aria-colindex", String(col));
           cell.setAttribute("aria-label", names[side][(row - 1) * 10 + col - 1]);
+          // The names are Ukrainian; the grid's own, People or Computer, not.
+          cell.lang = "uk";
           cell.id = `cell-${side}-${col}-${row}`;
           cell.style.left = `${(col - 1) * CELL}px`;
           cell.style.top = `${(row - 1) * CELL}px`;
