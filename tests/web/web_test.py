@@ -469,6 +469,73 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
         check(name in names, f"nothing in the accessibility tree is named {name!r}")
 
 
+# Each node added under a live region, as [its words, the region], in order.
+HEARD = """
+  window.heard = [];
+  new MutationObserver((records) => {
+    const live = [...document.querySelectorAll('[aria-live=polite], [aria-live=assertive]')];
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        const region = live.find((r) => r.contains(node));
+        if (region && node.textContent) heard.push([node.textContent, live.indexOf(region)]);
+      }
+    }
+  }).observe(document, {subtree: true, childList: true});"""
+
+
+def live_region_texts(page):
+    """The words of each live region as the accessibility tree holds them."""
+    nodes = page.ax_nodes()
+    by_id = {n["nodeId"]: n for n in nodes}
+    texts = []
+    for region in nodes:
+        if not any(p["name"] == "live" and p["value"].get("value") in ("polite", "assertive")
+                   for p in region.get("properties", [])):
+            continue
+        words, stack = "", list(region.get("childIds", []))
+        while stack:
+            node = by_id.get(stack.pop(0))
+            if node is None:
+                continue
+            if node.get("role", {}).get("value") == "StaticText":
+                words += node.get("name", {}).get("value", "")
+            stack[:0] = node.get("childIds", [])
+        texts.append(words)
+    return texts
+
+
+@test
+def every_announcement_reaches_a_live_region_once_as_a_new_text(browser, url):
+    """What one event says reaches the live regions once, as a node of its
+    own, the same words said again included (R, a refusal twice). The
+    accessibility tree's text of a repeat differs from the one before it,
+    so that a screen reader that drops a text equal to its last (Orca 43
+    does) still speaks it."""
+    game = Game(browser, url)
+    page = game.page
+    page.evaluate(HEARD)
+    page.key("Tab")  # onto People, whose keys S and R are
+    summary = "Гру ще не почато: оберіть у меню Game пункт New."
+    refusal = "Не можна: поруч корабель."
+    steps = [("S", lambda: page.key("S"), summary), ("R", lambda: page.key("R"), summary),
+             ("R again", lambda: page.key("R"), summary), ("Game > New", lambda: game.menu("NNew"), None),
+             ("a ship", lambda: game.click_cell(0, FLEET[0]), None)]
+    steps += [(f"a refusal ({n})", lambda: game.click_cell(0, (FLEET[0][0] + 1, FLEET[0][1] + 1)), refusal)
+              for n in (1, 2, 3)]
+    last_tree = None
+    for what, step, wanted in steps:
+        before = page.evaluate("heard.length")
+        step()
+        heard = page.evaluate(f"heard.slice({before})")
+        check(len(heard) == 1, f"{what}: the live regions got {heard}, not one text")
+        check(heard[0][0] == page.said() and (wanted is None or heard[0][0] == wanted),
+              f"{what}: the live region got {heard[0][0]!r}")
+        tree = [text for text in live_region_texts(page) if text]
+        check(len(tree) == 1 and tree[0].startswith(heard[0][0]) and tree[0] != last_tree,
+              f"{what}: the live regions read {tree} in the accessibility tree, after {last_tree!r}")
+        last_tree = tree[0]
+
+
 # Every text of the page a reader may be given, its words and the language
 # it is marked as: text nodes and the names, descriptions and
 # alternatives in attributes; not the scripts' and styles' own.

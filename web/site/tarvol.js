@@ -62,7 +62,8 @@
   const contexts = fields.map((f) => f.querySelector("canvas").getContext("2d", { alpha: false }));
   const texts = [$("Info").querySelector("span"), $("Schet"), $("ss"), $("SB0").querySelector("span"),
     $("SB1").querySelector("span")];
-  const announcement = $("announcement");
+  const regions = [...$("announcement").children];
+  let spoken = 0;
   const dialog = $("Form1");
   const gameMenu = $("NGameMenu");
 
@@ -125,12 +126,17 @@
       if (cells[side].length) cells[side][at].setAttribute("aria-label", name);
       else names[side][at] = name;
     },
-    // A fresh node each time, so that the same words said twice are heard
-    // twice.
+    // Into the live region not used last time, the other one emptied:
+    // Chromium, given a fresh node with the same words in the same region,
+    // now and then tells a screen reader only of the old node's removal,
+    // and the words said again go unheard (and tarvol.css makes the two
+    // regions' texts differ for a screen reader that drops a repeat).
     announce(text) {
       const said = document.createElement("div");
       said.textContent = text;
-      announcement.replaceChildren(said);
+      regions[spoken].replaceChildren();
+      spoken = 1 - spoken;
+      regions[spoken].replaceChildren(said);
     },
   };
 
