@@ -469,6 +469,49 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
         check(name in names, f"nothing in the accessibility tree is named {name!r}")
 
 
+def ax_property(node, name):
+    return next((p["value"] for p in node.get("properties", []) if p["name"] == name), {})
+
+
+@test
+def tab_lands_on_a_grid_cell_that_a_screen_reader_works_in_focus_mode(browser, url):
+    """The first Tab reaches the field People, the next the field Computer:
+    each time the focus is a grid's, inside the page's application (which
+    Orca works in focus mode from the page's load on, the arrows left to
+    the page), and its active descendant is its keyboard's cell, a named
+    grid cell in a row of it, which an arrow moves at once."""
+    game = Game(browser, url)
+    page = game.page
+    for name, side in (("People", 0), ("Computer", 1)):
+        page.key("Tab")
+        focused = [n for n in page.ax_nodes() if ax_property(n, "focused").get("value")
+                   and n.get("role", {}).get("value") != "RootWebArea"]
+        check([(n["role"]["value"], n.get("name", {}).get("value")) for n in focused] == [("grid", name)],
+              f"after Tab to {name} the focus is on {[(n['role'], n.get('name')) for n in focused]}")
+        for key, cell in (("Home", (1, 1)), ("ArrowRight", (2, 1)), ("ArrowDown", (2, 2))):
+            if key != "Home":
+                page.key(key)
+            nodes = page.ax_nodes()
+            by_dom = {n.get("backendDOMNodeId"): n for n in nodes}
+            by_id = {n["nodeId"]: n for n in nodes}
+            grid = next(n for n in nodes if n.get("name", {}).get("value") == name and n["role"]["value"] == "grid")
+            related = ax_property(grid, "activedescendant").get("relatedNodes", [])
+            check(len(related) == 1, f"{name}, {key}: the grid has no active descendant")
+            ancestors, up = [], by_id.get(grid.get("parentId"))
+            while up is not None:
+                ancestors.append(up["role"]["value"])
+                up = by_id.get(up.get("parentId"))
+            check("application" in ancestors, f"{name}: the grid is in no application, only in {ancestors}")
+            active = by_dom.get(related[0]["backendDOMNodeId"], {})
+            row = by_id.get(active.get("parentId"), {})
+            check(active.get("role", {}).get("value") == "gridcell" and row.get("role", {}).get("value") == "row"
+                  and by_id.get(row.get("parentId")) is grid,
+                  f"{name}, {key}: the active descendant is no cell of a row of the grid: {active.get('role')}")
+            state = "вода" if side == 0 else "не обстріляна"
+            check(active.get("name", {}).get("value") == cell_name(state, cell),
+                  f"{name}, {key}: the active cell reads {active.get('name')}, not the cell {cell}")
+
+
 # Each node added under a live region, as [its words, the region], in order.
 HEARD = """
   window.heard = [];
