@@ -125,10 +125,11 @@ chroot-check: package
 # this machine's archive (kept in $(BUILD)/release): the README's set-up
 # there with the network, then offline, in a network namespace of its own,
 # the format check, the build, the unit, offscreen and end-to-end tests,
-# the package checked by that release's lintian, installed and started, and
-# the browser's tests.
+# the package checked by that release's lintian, installed and started, the
+# browser's tests, and the Windows build's UI Automation test under that
+# release's Wine when there is a Windows build.
 other-release-check:
-	scripts/other-release-check.sh $(BUILD)
+	WINDOWS_BUILD=$(WINDOWS_BUILD) scripts/other-release-check.sh $(BUILD)
 
 # The game's pictures in docs/screenshots (README, AppStream data), taken
 # from the real program in a private Xvfb under a stopped clock. A test in
