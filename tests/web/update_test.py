@@ -30,7 +30,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import ROOT, Browser, Failure, Server  # noqa: E402
 
-LAYOUT = os.path.join(ROOT, "scripts", "web-site.py")
+LAYOUT = os.path.join(ROOT, "web", "build", "site.py")
 DAY = 24 * 3600
 MONTH = 30 * DAY
 # The files of the site the first frame does not show, which the service
