@@ -90,9 +90,11 @@ serve: web
 # The site played in Debian's headless Chromium through its DevTools
 # protocol: pixels against the desktop's, mouse, keys and touch, a whole
 # game, the About window, the accessibility tree, offline play, and not one
-# console message.
+# console message; then the site over its life: a new version deployed, the
+# first visit's fetches, a page that cannot start, the host's headers.
 test-web: web
 	tests/web/web_test.py $(WEB_BUILD)/site
+	tests/web/update_test.py $(WEB_BUILD)/site
 
 # The browser's figures in headless Chromium: what the first playable view
 # transfers, its time against a bare page with one canvas, idle work.
