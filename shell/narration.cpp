@@ -101,6 +101,7 @@ std::string Narrator::End(const Shown& after, const LookAt& look) {
   switch (cause_) {
     case Cause::NewGame:
       computerTurn_.clear();
+      shell_ = {};
       return std::string("Нова гра. ") + kPlacePrompt;
     case Cause::Press:
       return Press(after, look);
@@ -203,10 +204,18 @@ std::string Narrator::Summary(const Shown& now, const LookAt& look) const {
   if (Idle(now)) return "Гру ще не почато: оберіть у меню Game пункт New.";
   std::string text;
   if (Placing(now)) {
-    const int placed = CountLooks(look, FieldSide::People, {CellLook::Ship});
-    Add(text, "Розставляєте флот: поставлено " + std::to_string(placed) + " з 10.");
-  } else if (ComputersTurn(now)) {
+    // No ship is afloat before the fleet stands: what counts is what is
+    // placed and what is left, by the game's own count on the message line.
+    const std::optional<int> left =
+        MessageOf(now.info) == Message::PlaceFleet ? kPlaceFleetText.Read(now.info) : kShipsLeftText.Read(now.info);
+    if (left) Add(text, "Розставляєте флот: поставлено " + Ships(kFleet - *left) + ", " + Left(*left) + ".");
+    Add(text, "Рахунок: " + Score(now.schet) + ".");
+    return text;
+  }
+  if (ComputersTurn(now)) {
     Add(text, "Стріляє комп'ютер.");
+  } else if (now.animating && CountLooks(look, FieldSide::Computer, {CellLook::Sinking}) > 0) {
+    Add(text, "Корабель комп'ютера тоне.");
   } else if (now.animating) {
     Add(text, "Ваш снаряд летить.");
   } else {

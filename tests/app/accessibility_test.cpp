@@ -365,9 +365,8 @@ TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
   View("IPole1")->setFocus(Qt::OtherFocusReason);
   Said();
   Key(Qt::Key_S);
-  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 з 10. Кораблів на плаву: ваших 10, "
-                                             "комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. Рахунок: ви 0, "
-                                             "комп'ютер 0."});
+  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 кораблів, залишилося 10 кораблів. "
+                                             "Рахунок: ви 0, комп'ютер 0."});
   Key(Qt::Key_L);
   EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
   Key(Qt::Key_R);
