@@ -20,7 +20,9 @@ namespace tarvol::testing {
 struct Told {
   long long at = 0;  // game time, ms
   std::string text;
-  bool turnBack = false;  // the message line turned to the person's move
+  Narrator::Cause cause = Narrator::Cause::Other;
+  bool turnBack = false;    // the message line turned to the person's move
+  bool toComputer = false;  // the message line turned to the computer's
 };
 
 class NarratedDriver {
@@ -48,8 +50,9 @@ class NarratedDriver {
     const Shown after = ShownNow();
     std::string said = narrator.End(after, Looks());
     if (!said.empty()) {
-      const bool back = MessageOf(after.info) == Message::YourMove && after.info != before.info;
-      told.push_back({h.clock.Now(), said, back});
+      const bool changed = after.info != before.info;
+      told.push_back({h.clock.Now(), said, cause, changed && MessageOf(after.info) == Message::YourMove,
+                      changed && MessageOf(after.info) == Message::ComputerFires});
     }
     return said;
   }
