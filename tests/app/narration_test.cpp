@@ -150,23 +150,22 @@ TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
 
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, aiming);
   narrator.CellChanged(FieldSide::Computer, {1, 1}, CellLook::Miss);
-  EXPECT_EQ(narrator.End(computers, board.Looks()), "X=1, Y=1: промах. Стріляє комп'ютер.");
+  EXPECT_EQ(narrator.End(computers, board.Looks()), "Промах, X 1, Y 1.");
 
   Shown hit = computers;
   hit.ss = PairText(9, 10);
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {2, 3}, CellLook::Wreck);
   EXPECT_EQ(narrator.End(hit, board.Looks()),
-            "Комп'ютер влучив у X=2, Y=3: ваш корабель потоплено, у вас залишилося 9 кораблів. "
-            "Комп'ютер стріляє знову.");
+            "Комп'ютер потопив ваш корабель, X 2, Y 3. У вас залишилося 9 кораблів. Стріляє знову.");
 
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {7, 8}, CellLook::Miss);
   Shown back = hit;
   back.info = kYourMoveText;
   back.animating = false;
-  EXPECT_EQ(narrator.End(back, board.Looks()), "Комп'ютер стріляв у X=7, Y=8: промах. Ваш хід.");
-  EXPECT_EQ(narrator.LastShots(), "Постріли комп'ютера: X=2, Y=3, влучання; X=7, Y=8, промах.");
+  EXPECT_EQ(narrator.End(back, board.Looks()), "Комп'ютер: промах, X 7, Y 8. Ваш хід.");
+  EXPECT_EQ(narrator.LastShots(), "Постріли комп'ютера: влучання, X 2, Y 3; промах, X 7, Y 8.");
   ASSERT_TRUE(narrator.LastShot());
   EXPECT_EQ(*narrator.LastShot(), (KeyCell{7, 8}));
 

@@ -18,7 +18,7 @@ namespace {
 
 using testing::NarratedDriver;
 
-std::string At(KeyCell cell) { return "X=" + std::to_string(cell.col) + ", Y=" + std::to_string(cell.row); }
+std::string At(KeyCell cell) { return "X " + std::to_string(cell.col) + ", Y " + std::to_string(cell.row); }
 
 // "залишилося 4 кораблі", "залишився 1 корабель".
 std::string Left(int ships) { return (ships == 1 ? "залишився " : "залишилося ") + Ships(ships); }
@@ -62,8 +62,7 @@ TEST_F(NarratedGame, PlacingTheFleetIsToldShipByShipWithItsRefusals) {
 
   for (std::size_t i = 0; i + 1 < kFleet.size(); ++i) {
     const int left = kFleetSize - 1 - static_cast<int>(i);
-    EXPECT_EQ(Press(FieldSide::People, kFleet[i]),
-              "Корабель на " + At(kFleet[i]) + ". Поставте ще " + Ships(left) + ".");
+    EXPECT_EQ(Press(FieldSide::People, kFleet[i]), "Поставлено, " + At(kFleet[i]) + ". Ще " + Ships(left) + ".");
     if (const auto said = placing.find(static_cast<int>(i) + 1); said != placing.end()) {
       EXPECT_EQ(Summary(), said->second);
     }
@@ -76,7 +75,7 @@ TEST_F(NarratedGame, PlacingTheFleetIsToldShipByShipWithItsRefusals) {
     }
   }
   EXPECT_EQ(Press(FieldSide::People, kFleet.back()),
-            "Корабель на " + At(kFleet.back()) + ". Флот розставлено. Ви стріляєте першим: ціль на полі Computer.");
+            "Поставлено, " + At(kFleet.back()) + ". Флот розставлено. Ви стріляєте першим: ціль на полі Computer.");
   EXPECT_EQ(Press(FieldSide::People, {10, 10}), "Це ваше поле. Стріляйте по полю Computer.");
   EXPECT_EQ(Summary(),
             "Ваш хід. Кораблів на плаву: ваших 10, комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. "
@@ -91,14 +90,14 @@ TEST_F(NarratedGame, ShotsTurnsAndTheWinAreToldAsTheWindowShowsThem) {
 
   for (std::size_t i = 0; i + 1 < ships.size(); ++i) {
     EXPECT_EQ(Press(FieldSide::Computer, ships[i]), "");
-    EXPECT_EQ(NextTold(), At(ships[i]) + ": влучили! Корабель комп'ютера потоплено, у комп'ютера " +
+    EXPECT_EQ(NextTold(), "Потоплено, " + At(ships[i]) + ". У комп'ютера " +
                               Left(kFleetSize - 1 - static_cast<int>(i)) + ". Стріляйте ще.");
   }
   EXPECT_EQ(Press(FieldSide::Computer, ships[0]), "Сюди вже стріляли.");
 
   const KeyCell water = ComputersWater();
   EXPECT_EQ(Press(FieldSide::Computer, water), "");
-  EXPECT_EQ(NextTold(), At(water) + ": промах. Стріляє комп'ютер.");
+  EXPECT_EQ(NextTold(), "Промах, " + At(water) + ".");
   EXPECT_EQ(Press(FieldSide::Computer, ships.back()), "Зачекайте: стріляє комп'ютер.");
   EXPECT_EQ(Summary().rfind("Стріляє комп'ютер. ", 0), 0U) << Summary();
   // The computer fires until it misses, which with this seed comes long
@@ -106,12 +105,11 @@ TEST_F(NarratedGame, ShotsTurnsAndTheWinAreToldAsTheWindowShowsThem) {
   std::string said;
   for (std::string next = NextTold(); !next.empty(); next = NextTold()) said = next;
   ASSERT_TRUE(narrator_.LastShot());
-  EXPECT_EQ(said, "Комп'ютер стріляв у " + At(*narrator_.LastShot()) + ": промах. Ваш хід.");
+  EXPECT_EQ(said, "Комп'ютер: промах, " + At(*narrator_.LastShot()) + ". Ваш хід.");
 
   EXPECT_EQ(Press(FieldSide::Computer, ships.back()), "");
-  EXPECT_EQ(NextTold(), At(ships.back()) +
-                            ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви 1, "
-                            "комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
+  EXPECT_EQ(NextTold(), "Ви перемогли! Останній корабель комп'ютера потоплено, " + At(ships.back()) +
+                            ". Рахунок: ви 1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
   EXPECT_EQ(Summary(), "Розставляєте флот: поставлено 0 кораблів, залишилося 10 кораблів. Рахунок: ви 1, комп'ютер 0.");
 }
 
@@ -192,8 +190,10 @@ TEST_F(NarratedGame, TheSummaryKeepsEachSidesNumbersApart) {
   static_cast<void>(Press(FieldSide::Computer, ComputersWater()));
   int computersShots = 0;
   for (std::string said = NextTold(); !said.empty(); said = NextTold()) {
-    computersShots += said.rfind("Комп'ютер ", 0) == 0 ? 1 : 0;
+    // Each of the computer's shots is told once, naming it first.
+    computersShots += said.rfind("Комп'ютер", 0) == 0 ? 1 : 0;
   }
+  ASSERT_GT(computersShots, 0);
   const int peoplesAfloat = d_.h.state.PeopleShips;
   // Numbers that a swap would show.
   ASSERT_NE(peoplesAfloat, 7);
