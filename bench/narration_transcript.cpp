@@ -1,8 +1,9 @@
 // Every announcement of one whole narrated game, headless, with the game
-// time it is made at: the input of scripts/narration-speech.sh, which speaks
-// each and times how long a listener waits for it. The person places the
-// standard fleet and fires at the computer's field row by row, so that the
-// game mixes hits, misses and the computer's turns of one shot and of more.
+// time it is made at: the input of scripts/figures/narration-speech.sh,
+// which speaks each and times how long a listener waits for it. The person
+// places the standard fleet and fires at the computer's field row by row,
+// so that the game mixes hits, misses and the computer's turns of one shot
+// and of more.
 //
 // One line per announcement: <ms> TAB <kind> TAB <text>, kind being
 // "press", "tick" or "new", with "+back" when the message line turned to
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/narrated_driver.h"
+#include "tests/access/narrated_driver.h"
 
 int main(int argc, char** argv) {
   using tarvol::FieldSide;
