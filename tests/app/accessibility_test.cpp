@@ -290,10 +290,10 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     const int col = 1 + i % 5 * 2;
     const int row = 1 + i / 5 * 2;
     ClickCell("IPole1", col, row);
-    const std::string where = "Корабель на X=" + std::to_string(col) + ", Y=" + std::to_string(row) + ".";
+    const std::string where = "Поставлено, X " + std::to_string(col) + ", Y " + std::to_string(row) + ".";
     const char* const rest[] = {"9 кораблів", "8 кораблів", "7 кораблів", "6 кораблів", "5 кораблів",
                                 "4 кораблі",  "3 кораблі",  "2 кораблі",  "1 корабель"};
-    EXPECT_EQ(Said(), std::vector<std::string>{where + (i < 9 ? std::string(" Поставте ще ") + rest[i] + "."
+    EXPECT_EQ(Said(), std::vector<std::string>{where + (i < 9 ? std::string(" Ще ") + rest[i] + "."
                                                               : " Флот розставлено. Ви стріляєте першим: ціль "
                                                                 "на полі Computer.")});
     if (i == 0) {
@@ -325,19 +325,21 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     FinishAnimations();
     const std::vector<std::string> now = Said();
     ASSERT_FALSE(now.empty()) << col << "," << row;
-    const std::string cell = "X=" + std::to_string(col) + ", Y=" + std::to_string(row);
+    const std::string cell = "X " + std::to_string(col) + ", Y " + std::to_string(row);
     if (ship) unhit.erase({col, row});
     for (const std::string& line : now) {
+      // The computer's shots name the person's cells.
+      if (line.rfind("Комп'ютер", 0) == 0) continue;
       for (const auto& [c, r] : unhit) {
-        const std::string other = "X=" + std::to_string(c) + ", Y=" + std::to_string(r) + ":";
-        EXPECT_NE(line.rfind(other, 0), 0U) << "an unhit ship told: " << line;
+        const std::string other = ", X " + std::to_string(c) + ", Y " + std::to_string(r) + ".";
+        EXPECT_EQ(line.find(other), std::string::npos) << "an unhit ship told: " << line;
       }
     }
     if (!ship) {
-      EXPECT_EQ(now.front(), cell + ": промах. Стріляє комп'ютер.");
+      EXPECT_EQ(now.front(), "Промах, " + cell + ".");
       // Each shot of the computer once, and its turn ends with the player's.
       for (std::size_t i = 1; i < now.size(); ++i) {
-        EXPECT_EQ(now[i].rfind("Комп'ютер ", 0), 0U) << now[i];
+        EXPECT_EQ(now[i].rfind("Комп'ютер", 0), 0U) << now[i];
       }
       if (g.ComputerWins == 0) {
         EXPECT_NE(now.back().find("Ваш хід."), std::string::npos) << now.back();
@@ -347,13 +349,13 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     --afloat;
     ASSERT_EQ(now.size(), 1U) << "one announcement a hit, at its wreck";
     if (afloat > 0) {
-      EXPECT_EQ(now.front(), cell + ": влучили! Корабель комп'ютера потоплено, у комп'ютера " +
+      EXPECT_EQ(now.front(), "Потоплено, " + cell + ". У комп'ютера " +
                                  std::string(afloat == 1 ? "залишився " : "залишилося ") + Ships(afloat) +
                                  ". Стріляйте ще.");
     } else {
-      EXPECT_EQ(now.front(), cell +
-                                 ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви "
-                                 "1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
+      EXPECT_EQ(now.front(), "Ви перемогли! Останній корабель комп'ютера потоплено, " + cell +
+                                 ". Рахунок: ви 1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на "
+                                 "полі People.");
     }
   }
   EXPECT_EQ(g.PeopleWins + g.ComputerWins, 1);
@@ -365,9 +367,8 @@ TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
   View("IPole1")->setFocus(Qt::OtherFocusReason);
   Said();
   Key(Qt::Key_S);
-  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 з 10. Кораблів на плаву: ваших 10, "
-                                             "комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. Рахунок: ви 0, "
-                                             "комп'ютер 0."});
+  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 кораблів, залишилося 10 кораблів. "
+                                             "Рахунок: ви 0, комп'ютер 0."});
   Key(Qt::Key_L);
   EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
   Key(Qt::Key_R);
@@ -391,15 +392,17 @@ TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
   Key(Qt::Key_L);
   const std::vector<std::string> shots = Said();
   ASSERT_EQ(shots.size(), 1U);
-  EXPECT_EQ(shots.front().rfind("Постріли комп'ютера: X=", 0), 0U) << shots.front();
-  EXPECT_NE(shots.front().find(", промах."), std::string::npos) << "the turn ended with a miss";
+  EXPECT_EQ(shots.front().rfind("Постріли комп'ютера: ", 0), 0U) << shots.front();
   // J: to People, on the last shot's cell, a move onto it for the game.
   seen.clear();
   Key(Qt::Key_J);
   ASSERT_TRUE(View("IPole1")->hasFocus());
   const KeyCell last = View("IPole1")->FrameCell();
   const std::string where = "X=" + std::to_string(last.col) + ", Y=" + std::to_string(last.row);
-  EXPECT_NE(shots.front().find(where + ", промах."), std::string::npos) << shots.front() << " vs " << where;
+  // The turn ended with a miss, the last shot listed.
+  const std::string listed = "промах, X " + std::to_string(last.col) + ", Y " + std::to_string(last.row) + ".";
+  EXPECT_EQ(shots.front().substr(shots.front().size() - std::min(shots.front().size(), listed.size())), listed)
+      << shots.front() << " vs " << where;
   ASSERT_FALSE(Events(QAccessible::Focus).empty());
   EXPECT_EQ(Events(QAccessible::Focus).back().name, QString::fromStdString("промах, " + where));
   EXPECT_EQ(window.State().CursorCol, last.col);

@@ -45,6 +45,11 @@ def cell(col, row):
     return f"X={col}, Y={row}"
 
 
+def spot(col, row):
+    """A cell as the announcements name it."""
+    return f"X {col}, Y {row}"
+
+
 def ships(count):
     if count % 10 == 1 and count % 100 != 11:
         return f"{count} корабель"
@@ -113,7 +118,7 @@ def play(player, speech):
     cursor = (1, 1)
     for placed, ship in enumerate(fleet, start=1):
         rest = FLEET - placed
-        wanted = f"Корабель на {cell(*ship)}. " + (f"Поставте ще {ships(rest)}." if rest else
+        wanted = f"Поставлено, {spot(*ship)}. " + (f"Ще {ships(rest)}." if rest else
                                                    "Флот розставлено. Ви стріляєте першим")
         player.press(route(cursor, ship) + ["space" if placed % 2 else "Return"], wanted, repr(wanted))
         cursor = ship
@@ -145,24 +150,23 @@ def play(player, speech):
     mark = speech.mark()
     player.keys(*route(cursor, target), "space")
     cursor = target
-    line = speech.wait_for(mark, lambda l: l.startswith(f"{cell(*target)}: "), QUICK, f"the shot at {target}")
-    if not line.startswith(f"{cell(*target)}: промах."):
+    line = speech.wait_for(mark, lambda l: f", {spot(*target)}." in l and not l.startswith("Комп'ютер"), QUICK,
+                           f"the shot at {target}")
+    if line != f"Промах, {spot(*target)}.":
         raise Failure(f"the shot at {target} was meant to miss: {line!r}")
-    if "Стріляє комп'ютер." not in line:
-        raise Failure(f"the miss did not say the computer's turn: {line!r}")
     end = speech.wait_for(mark, lambda l: "Ваш хід." in l or "Переміг комп'ютер." in l, TURN,
                           "the end of the computer's turn")
     shots = []
     for spoken in speech.since(mark):
-        for verb, col, row in re.findall(r"Комп'ютер (стріляв у|влучив у) X=(\d+), Y=(\d+)", spoken):
-            shots.append(((int(col), int(row)), verb == "влучив у"))
+        for verb, col, row in re.findall(r"Комп'ютер(: промах| потопив ваш корабель), X (\d+), Y (\d+)", spoken):
+            shots.append(((int(col), int(row)), verb != ": промах"))
     if not shots:
         raise Failure(f"the computer's turn named no shot: {speech.since(mark)}")
     hits = [c for c, hit in shots if hit]
     misses = [c for c, hit in shots if not hit]
     say(f"  the computer fired at {[c for c, _ in shots]}, {len(hits)} hit")
     for number, hit in enumerate(hits, start=1):
-        wanted = f"Комп'ютер влучив у {cell(*hit)}: ваш корабель потоплено, у вас {left(FLEET - number)}."
+        wanted = f"Комп'ютер потопив ваш корабель, {spot(*hit)}. У вас {left(FLEET - number)}."
         if "Переміг комп'ютер." not in end and not any(wanted in s for s in speech.since(mark)):
             raise Failure(f"no {wanted!r} among {speech.since(mark)}")
     dealer.computer_fired(fleet, hits, misses)
@@ -172,7 +176,7 @@ def play(player, speech):
 
     say("where am I on the missed cell, L for the computer's shots, J to the last of them")
     where_am_i(player, speech, f"промах, {cell(*target)}", "the missed cell's new state")
-    listing = "; ".join(f"{cell(*c)}, {'влучання' if hit else 'промах'}" for c, hit in shots)
+    listing = "; ".join(f"{'влучання' if hit else 'промах'}, {spot(*c)}" for c, hit in shots)
     player.press(["l"], f"Постріли комп'ютера: {listing}.", "the computer's last shots")
     last, last_hit = shots[-1]
     state = "підбитий корабель" if last_hit else "промах"
@@ -197,10 +201,9 @@ def play(player, speech):
         cursor = ship
         afloat[1] -= 1
         if afloat[1]:
-            wanted = (f"{cell(*ship)}: влучили! Корабель комп'ютера потоплено, у комп'ютера {left(afloat[1])}. "
-                      "Стріляйте ще.")
+            wanted = f"Потоплено, {spot(*ship)}. У комп'ютера {left(afloat[1])}. Стріляйте ще."
         else:
-            wanted = (f"{cell(*ship)}: влучили! Останній корабель комп'ютера потоплено. Ви перемогли! "
+            wanted = (f"Ви перемогли! Останній корабель комп'ютера потоплено, {spot(*ship)}. "
                       f"Рахунок: ви 1, комп'ютер 0. {NEW_GAME}")
         speech.wait_for(mark, wanted, QUICK, repr(wanted))
         expect_fleet_untold(speech, computer_fleet, hit_at)
@@ -232,10 +235,11 @@ def expect_fleet_untold(speech, computer_fleet, hit_at):
         if line in ("People.", "Computer."):
             field = line[:-1]
             continue
-        match = re.match(r"^X=(\d+), Y=(\d+): (.*)", line)
+        match = re.match(r"^(Промах|Потоплено|Ви перемогли! Останній корабель комп'ютера потоплено), X (\d+), Y (\d+)\.",
+                         line)
         if match:
-            shot = (int(match.group(1)), int(match.group(2)))
-            if match.group(3).startswith("влучили") and not index >= hit_at.get(shot, len(speech.lines()) + 1):
+            shot = (int(match.group(2)), int(match.group(3)))
+            if match.group(1) != "Промах" and not index >= hit_at.get(shot, len(speech.lines()) + 1):
                 raise Failure(f"{line!r} tells a hit at {shot} before it was fired at")
             continue
         if field != "Computer":
