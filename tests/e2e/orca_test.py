@@ -11,8 +11,8 @@ something spoken. To play short it foresees the computer's deal as the
 AT-SPI test does (accessibility_test.py, Dealer), and checks that nothing
 spoken ever names a computer's ship before it is hit.
 
-With --long-game it plays instead a game of some eighty or ninety turns
-that the computer wins, the player missing at every one (play_long).
+With --long-game it plays instead a game of some eighty turns that the
+computer wins, the player missing at every one (play_long).
 
 Usage: orca_test.py [--long-game] PROGRAM. Exit status 0 passed, 1 failed, 77 skipped
 (Orca or speech-dispatcher missing outside CI).
@@ -214,25 +214,53 @@ def play(player, speech):
     return computer_fleet
 
 
+# The computer's misses the long game may take at most: the player misses
+# once a turn, and has only 90 cells of water to miss at; past them it
+# would sink the computer's fleet and win.
+MOST_MISSES = 85
+
+
+def ahead_of(deal):
+    """The game that `deal` begins with the player's next fleet."""
+    ahead = Deal(deal.draws.seed)
+    ahead.draws.taken = deal.draws.taken
+    ahead.deal_fleet()
+    return ahead
+
+
+def computer_misses(deal, fleet):
+    """The shots the computer of `deal` misses before it has sunk `fleet`."""
+    ahead = ahead_of(deal)
+    afloat, missed = list(fleet), 0
+    while afloat:
+        hits, misses = ahead.computer_turn(afloat)
+        afloat = [ship for ship in afloat if ship not in hits]
+        missed += len(misses)
+    return missed
+
+
 def last_aimed(deals):
     """Ten ships that never touch, where the computer of every deal in
-    `deals` aims last: ranked by the first shot each deal's computer would
-    fire at each cell if every shot missed (a hit only closes cells, so a
-    ship ranked late is found no sooner)."""
+    `deals` aims as late as it may: ranked by the first shot each deal's
+    computer would fire at each cell if every shot missed, the latest
+    first, and as many of the latest passed over as it takes for every
+    deal's computer to win within MOST_MISSES misses."""
     rank = {}
     for deal in deals:
-        ahead = Deal(deal.draws.seed)
-        ahead.draws.taken = deal.draws.taken
-        ahead.deal_fleet()
+        ahead = ahead_of(deal)
         for place in range(SIDE * SIDE):
             aim = ahead.aim()
             ahead.closed.add(aim)
             rank[aim] = min(rank.get(aim, place), place)
-    fleet = []
-    for spot in sorted(rank, key=lambda spot: -rank[spot]):
-        if len(fleet) < FLEET and all(spot not in block(ship) for ship in fleet):
-            fleet.append(spot)
-    return fleet
+    ranked = sorted(rank, key=lambda spot: -rank[spot])
+    for skipped in range(len(ranked)):
+        fleet = []
+        for spot in ranked[skipped:]:
+            if len(fleet) < FLEET and all(spot not in block(ship) for ship in fleet):
+                fleet.append(spot)
+        if len(fleet) == FLEET and all(computer_misses(deal, fleet) <= MOST_MISSES for deal in deals):
+            return fleet
+    raise Failure("no fleet lets the computer win within the water the player can miss at")
 
 
 def play_long(player, speech):
@@ -250,6 +278,7 @@ def play_long(player, speech):
     say("a fleet where the computer aims last")
     dealer = Dealer(player.started, player.dealt)
     fleet = last_aimed(dealer.deals)
+    say(f"  the computer foreseen to miss {max(computer_misses(deal, fleet) for deal in dealer.deals)} times")
     cursor = (1, 1)
     for ship in fleet:
         wanted = f"Корабель на {cell(*ship)}. "
