@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,10 +49,12 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
       if (event.type() == QAccessible::Announcement) {
         said.push_back(static_cast<QAccessibleAnnouncementEvent&>(event).message().toStdString());
+        saidAt = seen.size();
       }
 #else
       if (iface && iface->role() == QAccessible::Notification && event.type() == QAccessible::ObjectShow) {
         said.push_back(iface->text(QAccessible::Name).toStdString());
+        saidAt = seen.size();
       }
 #endif
     });
@@ -91,6 +94,7 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
 
   std::vector<Seen> seen;
   std::vector<std::string> said;
+  std::size_t saidAt = 0;  // the events seen up to the last announcement's
 };
 
 TEST_F(ScreenReader, EachFieldIsATableOfTenByTenCellsNamedByItsCaption) {
@@ -359,6 +363,69 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     }
   }
   EXPECT_EQ(g.PeopleWins + g.ComputerWins, 1);
+}
+
+// A screen reader drops events while too many wait (Orca 43 ignores names
+// and shown objects past 50 or 100 queued): what one game event sends stays
+// a handful, the reset of both fields after a long game included, and its
+// announcement is the last of them.
+TEST_F(ScreenReader, OneGameEventSendsAFewEventsEvenWhenItResetsBothFields) {
+  constexpr std::size_t kMostEvents = 16;
+  std::size_t most = 0;
+  // Each step of the game alone, to the announcement it makes.
+  auto step = [&](const std::function<void()>& run) {
+    Said();
+    seen.clear();
+    run();
+    const std::vector<std::string> now = Said();
+    most = std::max(most, seen.size());
+    if (seen.size() > kMostEvents)
+      ADD_FAILURE() << seen.size() << " events for one step: " << ::testing::PrintToString(seen);
+    if (!now.empty()) {
+      EXPECT_EQ(saidAt, seen.size()) << "sent after the announcement: " << ::testing::PrintToString(seen);
+    }
+    return now;
+  };
+  Trigger("NNew");
+  PlaceFleet();
+  const GameState& g = window.State();
+  // The person misses every shot, at water, until the computer has sunk the
+  // whole fleet: both fields full of shots when the next game resets them.
+  std::vector<std::string> last;
+  int shots = 0;
+  while (g.ComputerWins == 0 && shots < 100) {
+    int col = 1;
+    int row = 1;
+    while (g.ComputerBoard[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] != Water) {
+      if (++col > 10) {
+        col = 1;
+        ASSERT_LE(++row, 10) << "no water left to miss at";
+      }
+    }
+    step([&] { ClickCell("IPole2", col, row); });
+    ++shots;
+    while (g.ComputerWins == 0 && (window.T1().Enabled() || window.T2().Enabled())) {
+      last = step([&] { window.T2().Enabled() ? window.T2Timer() : window.T1Timer(); });
+    }
+  }
+  ASSERT_EQ(g.ComputerWins, 1) << "the computer did not win in " << shots << " shots";
+  ASSERT_EQ(last.size(), 1U);
+  EXPECT_NE(last.front().find("Переміг комп'ютер. Рахунок: ви 0, комп'ютер 1. Нова гра."), std::string::npos)
+      << last.front();
+  // Still told: the keyboard's cell of People, on a ship of the fleet
+  // placed, now water.
+  const KeyCell frame = View("IPole1")->FrameCell();
+  ASSERT_TRUE(frame.col % 2 == 1 && frame.row <= 3 && frame.row % 2 == 1) << frame.col << "," << frame.row;
+  const QString told = QString::fromUtf8("вода, X=%1, Y=%2").arg(frame.col).arg(frame.row);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Seen{QAccessible::NameChanged, told}), seen.end())
+      << ::testing::PrintToString(seen);
+  RecordProperty("shots", shots);
+  // Game > New in the middle of a game clears a placed fleet and a shot.
+  PlaceFleet();
+  step([&] { ClickCell("IPole2", 1, 1); });
+  FinishAnimations();
+  EXPECT_EQ(step([&] { Trigger("NNew"); }).size(), 1U);
+  RecordProperty("most_events_a_step", static_cast<int>(most));
 }
 
 // S, L, J and R on a field: what a player asks, answered from the screen.
