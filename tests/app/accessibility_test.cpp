@@ -410,8 +410,9 @@ TEST_F(ScreenReader, OneGameEventSendsAFewEventsEvenWhenItResetsBothFields) {
   }
   ASSERT_EQ(g.ComputerWins, 1) << "the computer did not win in " << shots << " shots";
   ASSERT_EQ(last.size(), 1U);
-  EXPECT_NE(last.front().find("Переміг комп'ютер. Рахунок: ви 0, комп'ютер 1. Нова гра."), std::string::npos)
-      << last.front();
+  for (const char* said : {"Переміг комп'ютер.", "Рахунок: ви 0, комп'ютер 1. Нова гра."}) {
+    EXPECT_NE(last.front().find(said), std::string::npos) << last.front();
+  }
   // Still told: the keyboard's cell of People, on a ship of the fleet
   // placed, now water.
   const KeyCell frame = View("IPole1")->FrameCell();

@@ -284,7 +284,7 @@ def play_long(player, speech):
     say(f"  the computer foreseen to miss {max(computer_misses(deal, fleet) for deal in dealer.deals)} times")
     cursor = (1, 1)
     for ship in fleet:
-        wanted = f"Корабель на {cell(*ship)}. "
+        wanted = f"Поставлено, {spot(*ship)}. "
         player.press(route(cursor, ship) + ["space"], wanted, repr(wanted))
         cursor = ship
     dealer.deal_fleets()
@@ -305,15 +305,19 @@ def play_long(player, speech):
         player.keys(*route(cursor, target), "space")
         cursor = target
         fired.add(target)
-        line = speech.wait_for(mark, lambda l: l.startswith(f"{cell(*target)}: "), QUICK, f"the shot at {target}")
-        if not line.startswith(f"{cell(*target)}: промах. Стріляє комп'ютер."):
+        line = speech.wait_for(mark, lambda l: f", {spot(*target)}." in l and not l.startswith("Комп'ютер"), QUICK,
+                               f"the shot at {target}")
+        if line != f"Промах, {spot(*target)}.":
             raise Failure(f"the shot at {target} was meant to miss: {line!r}")
         end = speech.wait_for(mark, lambda l: "Ваш хід." in l or "Переміг комп'ютер." in l, TURN,
                               f"the end of the computer's turn after miss {len(fired)}")
         hits, misses = [], []
         for spoken in speech.since(mark):
-            for verb, col, row in re.findall(r"Комп'ютер (стріляв у|влучив у) X=(\d+), Y=(\d+)", spoken):
-                (hits if verb == "влучив у" else misses).append((int(col), int(row)))
+            for verb, col, row in re.findall(r"Комп'ютер(: промах| потопив ваш корабель), X (\d+), Y (\d+)", spoken):
+                (hits if verb != ": промах" else misses).append((int(col), int(row)))
+            # The last hit is told with the winner, first.
+            for col, row in re.findall(r"Ваш останній корабель потоплено, X (\d+), Y (\d+)\.", spoken):
+                hits.append((int(col), int(row)))
         dealer.computer_fired(afloat, hits, misses)
         if not dealer.deals:
             raise Failure(f"the computer fired at {hits + misses}, which no deal foresaw")
@@ -323,9 +327,10 @@ def play_long(player, speech):
         if len(fired) % 10 == 0:
             say(f"  {len(fired)} misses, {len(afloat)} of the player's ships afloat")
     say(f"  the computer won after {len(fired)} misses of the player's")
-    wanted = f"Ваш останній корабель потоплено. Переміг комп'ютер. Рахунок: ви 0, комп'ютер 1. {NEW_GAME}"
-    if wanted not in end:
-        raise Failure(f"the end of the game was not {wanted!r}: {end!r}")
+    wanted = re.compile(r"^Переміг комп'ютер\. Ваш останній корабель потоплено, X \d+, Y \d+\. "
+                        + re.escape(f"Рахунок: ви 0, комп'ютер 1. {NEW_GAME}"))
+    if not wanted.search(end):
+        raise Failure(f"the end of the game was not {wanted.pattern!r}: {end!r}")
     if afloat:
         raise Failure(f"the computer won with {afloat} afloat")
 
