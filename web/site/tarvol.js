@@ -343,8 +343,12 @@
     performance.mark("tarvol-playable");
     document.documentElement.dataset.playable = "";
     // A task queued while the frame is being made runs once it is painted.
-    requestAnimationFrame(() => setTimeout(makeCells));
+    // The service worker starts only then too: its start and its fetching
+    // of the rest of the site otherwise share a small machine's cores with
+    // the first frame.
+    requestAnimationFrame(() => setTimeout(() => {
+      makeCells();
+      if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
+    }));
   });
-
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
 })();
