@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "access/narration.h"
 #include "render/tile.h"
-#include "shell/narration.h"
 
 class QWidget;
 class QAccessibleInterface;

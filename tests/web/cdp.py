@@ -1,5 +1,5 @@
 """Debian's headless Chromium, driven through its DevTools protocol, and the
-browser's site served on this machine for it (scripts/web-serve.py)."""
+browser's site served on this machine for it (web/build/serve.py)."""
 
 import base64
 import io
@@ -30,7 +30,7 @@ class Server:
         self.url = None
 
     def start(self, port=0):
-        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "web-serve.py"), self.site, str(port)],
+        self.process = subprocess.Popen([os.path.join(ROOT, "web", "build", "serve.py"), self.site, str(port)],
                                         stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://[0-9.:]+/", line)
