@@ -59,35 +59,14 @@ class FieldFocusMemory : public QObject {
   QPointer<FieldView> last_;
 };
 
-// Gives the bar its style the first time it takes the focus, which is the
-// only time the style draws anything of its own: a second style made and
-// polished at start costs the window's first showing more than all its
-// menus.
-class StyleOnFirstFocus : public QObject {
- public:
-  explicit StyleOnFirstFocus(QMenuBar& bar) : QObject(&bar), bar_(bar) { bar.installEventFilter(this); }
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) {
-      bar_.removeEventFilter(this);
-      // The same style as every other control, by name, under the proxy.
-      auto* style = new KeyboardMenuBarStyle(QStyleFactory::create(bar_.style()->name()));
-      style->setParent(&bar_);
-      bar_.setStyle(style);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QMenuBar& bar_;
-};
-
 }  // namespace
 
 void OpenMenuBarOnF10(QMainWindow& window) {
+  // The same style as every other control, by name, under the proxy.
   QMenuBar* bar = window.menuBar();
-  new StyleOnFirstFocus(*bar);
+  auto* style = new KeyboardMenuBarStyle(QStyleFactory::create(bar->style()->name()));
+  style->setParent(bar);
+  bar->setStyle(style);
 
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
   f10->setObjectName("F10");
