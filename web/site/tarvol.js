@@ -342,10 +342,8 @@
     showFrames();
     performance.mark("tarvol-playable");
     document.documentElement.dataset.playable = "";
-    // A task queued while the frame is being made runs once it is painted.
-    // The service worker starts only then too: its start and its fetching
-    // of the rest of the site otherwise share a small machine's cores with
-    // the first frame.
+    // A task queued while the frame is being made runs once it is painted;
+    // so does the service worker's start, which held that frame on 2 cores.
     requestAnimationFrame(() => setTimeout(() => {
       makeCells();
       if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
