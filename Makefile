@@ -90,9 +90,11 @@ serve: web
 # The site played in Debian's headless Chromium through its DevTools
 # protocol: pixels against the desktop's, mouse, keys and touch, a whole
 # game, the About window, the accessibility tree, offline play, and not one
-# console message.
+# console message; then the site over its life: a new version deployed, the
+# first visit's fetches, a page that cannot start, the host's headers.
 test-web: web
 	tests/web/web_test.py $(WEB_BUILD)/site
+	tests/web/update_test.py $(WEB_BUILD)/site
 
 # The browser's figures in headless Chromium: what the first playable view
 # transfers, its time against a bare page with one canvas, idle work.
@@ -125,10 +127,11 @@ chroot-check: package
 # this machine's archive (kept in $(BUILD)/release): the README's set-up
 # there with the network, then offline, in a network namespace of its own,
 # the format check, the build, the unit, offscreen and end-to-end tests,
-# the package checked by that release's lintian, installed and started, and
-# the browser's tests.
+# the package checked by that release's lintian, installed and started, the
+# browser's tests, and the Windows build's UI Automation test under that
+# release's Wine when there is a Windows build.
 other-release-check:
-	scripts/environments/other-release-check.sh $(BUILD)
+	WINDOWS_BUILD=$(WINDOWS_BUILD) scripts/environments/other-release-check.sh $(BUILD)
 
 # The game's pictures in docs/screenshots (README, AppStream data), taken
 # from the real program in a private Xvfb under a stopped clock. A test in

@@ -19,7 +19,8 @@
 #   usage: scripts/environments/other-release-check.sh BUILD_DIR [RELEASE]
 # With AGAIN=1 it runs the offline stages again in the chroot of the last
 # run, with the tree copied anew and nothing installed; STAGES="e2e web"
-# names the stages to run (by default all).
+# names the stages to run (by default all). The stage windows runs the
+# Windows build in WINDOWS_BUILD (build-windows) when there is one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)
@@ -138,7 +139,7 @@ stage() {
   step "$name"
   in_chroot offline "$command" > "$dir/$release-$name.log" 2>&1 ||
     { tail -n 80 "$dir/$release-$name.log"; fail "$name failed (all of it in $dir/$release-$name.log)"; }
-  grep -E 'tests passed|format check:|package check:|web tests?:' "$dir/$release-$name.log" | tail -n 3 || true
+  grep -E 'tests passed|format check:|package check:|web tests?:|^(PASS|SKIP):' "$dir/$release-$name.log" | tail -n 3 || true
   took
 }
 stage format "scripts/format-check.sh"
@@ -154,4 +155,22 @@ stage package "DEB_BUILD_OPTIONS=nocheck make package-check PACKAGE_JOBS=\$(npro
 stage installed "dpkg -i build/tarvol_*.deb && TARVOL_INSTALLED_ROOT=/ build/tests/e2e/installed_tests &&
   for test in \$(sed -n 's/^Tests: //p' debian/tests/control); do debian/tests/\$test; done"
 stage web "make test-web"
+# UI Automation's notification events under this release's Wine (Wine 10
+# exports UiaRaiseNotificationEvent, Debian 12's Wine 8.0 does not): the
+# program and the client from this machine's Windows build, which a Qt for
+# MinGW of this machine's Qt made (the release's own Qt is another), copied
+# in. A Wine without the call skips.
+windows_build=${WINDOWS_BUILD:-build-windows}
+[[ $windows_build == /* ]] || windows_build=$top/$windows_build
+if [[ -n ${STAGES:-} && " $STAGES " != *" windows "* ]]; then
+  :
+elif [[ -f $windows_build/Tarvol/tarvol.exe && -f $windows_build/tests/wine/uia_notifications.exe ]]; then
+  "${sudo[@]}" rm -rf "$tree/build-windows"
+  "${sudo[@]}" mkdir -p "$tree/build-windows"
+  "${sudo[@]}" cp -r "$windows_build/Tarvol" "$windows_build/tests/wine/uia_notifications.exe" "$tree/build-windows/"
+  stage windows "scripts/environments/with-xvfb.sh bash tests/wine/uia_test.sh build-windows/Tarvol \
+    build-windows/uia_notifications.exe /tmp/uia-prefix || [[ \$? -eq 77 ]]"
+else
+  echo "release check ($release): skipping the Windows stage: no Windows build in $windows_build (make windows)"
+fi
 echo "release check ($release): passed"

@@ -5,13 +5,14 @@
 #   wine.sh dpi PREFIX DPI       sets the screen's dots per inch there (96 is 100 %)
 #   wine.sh remove PREFIX        stops Wine's server for it and deletes it
 # No Mono or Gecko (nothing here needs .NET or HTML, and their installers
-# would ask), no debug channels.
+# would ask), no debug channels unless TARVOL_WINE_DEBUG names some (as
+# WINEDEBUG does).
 set -euo pipefail
 [[ $# -ge 2 ]] || { echo "usage: $0 create|run|remove PREFIX [PROGRAM ARGS...]" >&2; exit 2; }
 command=$1
 export WINEPREFIX=$2
 shift 2
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64 WINEDEBUG=${TARVOL_WINE_DEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || command -v wine || true)
 [[ -n "$wine" ]] || { echo "Wine is not installed" >&2; exit 1; }
 

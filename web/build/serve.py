@@ -5,7 +5,8 @@
 
 PORT 0 takes any free port. Each file goes out with its proper type (a
 WebAssembly module must be application/wasm for the browser to compile it
-as it downloads); the server stops on Ctrl+C or SIGTERM.
+as it downloads) and with the headers docs/web.md asks of a host; the
+server stops on Ctrl+C or SIGTERM.
 """
 
 import functools
@@ -24,6 +25,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".css": "text/css",
         ".html": "text/html; charset=utf-8",
     }
+
+    # The page and the service worker are asked of the server each time, so
+    # that a new version is seen at once; no other site may frame the page,
+    # which a policy in a meta tag cannot forbid.
+    FRESH = ("/", "/index.html", "/sw.js")
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", "frame-ancestors 'none'")
+        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        if path.endswith(self.FRESH):
+            self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
 
     def log_message(self, format, *args):
         pass

@@ -179,7 +179,8 @@ def service_worker(site):
     with open(os.path.join(ROOT, "web", "site", "sw.js"), encoding="utf-8") as f:
         text = f.read()
     text = text.replace("@VERSION@", "tarvol-" + digest.hexdigest()[:16])
-    text = text.replace("@FILES@", json.dumps(["./"] + files))
+    # The page once, by the address it is asked by first.
+    text = text.replace("@FILES@", json.dumps(["./"] + [name for name in files if name != "index.html"]))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
 
