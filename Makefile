@@ -175,8 +175,19 @@ bench: deps
 # Whole-process figures against a bare Qt window, in a private Xvfb: start-up
 # time and memory, the timers' rhythm, what a tick repaints, idle CPU; the
 # start-up and memory again under openbox, and with both as Wayland clients
-# of a private weston and of a private sway.
+# of a private weston and of a private sway. All of it twice: on every core,
+# then the whole run (X server, window manager, browser and programs alike)
+# pinned to the two cores of PINNED_CPUS, as on a small machine, where what
+# the program waits for competes with its own work.
+PINNED_CPUS ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 2,3 || echo 0,1)
 figures: windows-qt-check build
+	@echo "On every core ($$(nproc)):"
+	@$(MAKE) --no-print-directory figures-run
+	@echo "Pinned to two cores ($(PINNED_CPUS)):"
+	taskset -c $(PINNED_CPUS) $(MAKE) --no-print-directory figures-run
+
+.PHONY: figures-run
+figures-run:
 	@$(MAKE) --no-print-directory web-figures
 	scripts/environments/with-xvfb.sh scripts/figures/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	@echo "Under openbox:"

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/platform/ending.h"
+#include "app/platform/first_placement/x11_before_mapping.h"
 #include "app/widgets/app_icon.h"
 #include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
@@ -25,6 +26,7 @@ int RunTarvol(const std::function<std::unique_ptr<Application>()>& makeApplicati
   std::unique_ptr<Application> app;
   try {
     app = makeApplication();
+    StartLookingAtTheWindowManager();
     // No application display name: Qt would append it to every other
     // window's caption ("Reference — Tarvol v.1.0"). The taskbar shows the
     // main window's title, "Tarvol v.1.0", all the same.

@@ -14,6 +14,12 @@ namespace tarvol {
 // come soon enough.
 std::optional<QMargins> AskFrameBeforeShowing(const QWidget& window);
 
+// Under X11, starts learning which window manager runs and whether it
+// answers that request, on a thread and a connection of its own, while the
+// program makes its windows: the first window shown then waits for the
+// frame alone. Nothing on another platform; needs the application object.
+void StartLookingAtTheWindowManager();
+
 // Under X11, has the X server fill `window` with its background colour the
 // moment it is mapped, until the first frame is drawn: Qt leaves the window
 // without a background, and some window managers (xfwm4, IceWM) show its
