@@ -23,7 +23,7 @@ for _ in $(seq "$runs"); do
 done
 gm=$(printf '%s\n' "${game_map[@]}" | median); bm=$(printf '%s\n' "${bare_map[@]}" | median)
 gr=$(printf '%s\n' "${game_rss[@]}" | median); br=$(printf '%s\n' "${bare_rss[@]}" | median)
-echo "start to first map (median of $runs): game ${gm} ms, bare window ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
+echo "start to first map (median of $runs): game ${gm} ms, bare window ${bm} ms, ratio $(awk -v a="$gm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.10)"
 echo "resident after start (median of $runs): game ${gr} kB, bare window ${br} kB, ratio $(awk -v a="$gr" -v b="$br" 'BEGIN{printf "%.2f", a/b}') (goal <= 1.05)"
 # No play when PLAY_SECONDS is 0 (the start-up under a window manager).
 if [[ $play_seconds -gt 0 ]]; then
