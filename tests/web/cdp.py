@@ -198,7 +198,13 @@ class Page:
         """The screen's pixels, device pixels, of the box in CSS pixels."""
         params = {"format": "png", "captureBeyondViewport": False}
         if box:
-            params["clip"] = {"x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}
+            # On whole device pixels: a scaled window's boxes fall between them
+            # by a layout unit or so, where the browser paints on the nearest.
+            ratio = self.evaluate("devicePixelRatio")
+            left, top = round(box[0] * ratio), round(box[1] * ratio)
+            right, bottom = round((box[0] + box[2]) * ratio), round((box[1] + box[3]) * ratio)
+            params["clip"] = {"x": left / ratio, "y": top / ratio, "width": (right - left) / ratio,
+                              "height": (bottom - top) / ratio, "scale": 1}
         data = self.send("Page.captureScreenshot", params)["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 

@@ -90,7 +90,8 @@ class Game:
 
     def centre(self, side, cell):
         box = self.fields[side]
-        return box[0] + (cell[0] - 1) * CELL + CELL // 2, box[1] + (cell[1] - 1) * CELL + CELL // 2
+        step = box[2] / FIELD * CELL  # a cell's CSS pixels, fewer on a screen the window is scaled to
+        return box[0] + (cell[0] - 0.5) * step, box[1] + (cell[1] - 0.5) * step
 
     def click_cell(self, side, cell):
         self.page.click(*self.centre(side, cell))
@@ -192,6 +193,34 @@ def denser_screens_scale_the_fields_by_whole_pixels(browser, url):
         count, box = differing(shot, want)
         check(count == 0, f"at {scale}: {count} device pixels are not the field's pixels scaled, within {box}")
         game.page.close()
+
+
+@test
+def a_portrait_phone_shows_both_fields_and_plays_by_touch(browser, url):
+    """A phone held upright (390 x 844 CSS pixels at 3): the window scaled
+    to its width without panning, both fields wholly on the screen, each
+    field pixel a sharp 2 x 2 square; a fleet and a hit by touch."""
+    width, height = 390, 844
+    game = Game(browser, url, scale=3, size=(width, height), mobile=True)
+    page = game.page
+    wide = page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+    check(wide[0] <= width and wide[1] <= height, f"the page is {wide[0]} x {wide[1]}: the phone must pan")
+    for side, box in game.fields.items():
+        check(box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width and box[1] + box[3] <= height,
+              f"field {side + 1} at {box} is not wholly on a {width} x {height} screen")
+    shot = game.field_picture(0)
+    want = desktop_field("empty-board.png", IPOLE1).resize((FIELD * 2, FIELD * 2), Image.NEAREST)
+    check(shot.size == want.size, f"the field is {shot.size} device pixels, not {want.size}")
+    count, box = differing(shot, want)
+    check(count == 0, f"{count} device pixels are not the field's pixels doubled, within {box}")
+    place_by_touch(game)
+    check(page.text("Info") == "Ви стріляєте першим!", f"after ten ships the message line reads {page.text('Info')!r}")
+    fire_by_touch(game, HIDDEN[0])
+    page.settle()
+    check(page.text("ss") == "10 : 9", f"after a hit ships afloat read {page.text('ss')!r}")
+    game.menu("NHelp")
+    about = page.box("#Form1")
+    check(about[0] >= 0 and about[0] + about[2] <= width, f"the About window {about} is wider than the screen")
 
 
 def place_by_mouse(game):
