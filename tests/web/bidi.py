@@ -77,6 +77,9 @@ class Browser:
         self.events.clear()
         return said
 
+    def serve(self, site):
+        return site
+
     def page(self, default_context=False):
         params = {"type": "tab"}
         if not default_context:

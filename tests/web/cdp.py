@@ -79,6 +79,9 @@ class Browser:
         self.events.clear()
         return said
 
+    def serve(self, site):
+        return site
+
     def page(self, context=None, default_context=False):
         """A new page; in the browser's own profile with `default_context`
         (the only one where a site can be installed), otherwise in a browser

@@ -32,6 +32,7 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
+import webdriver  # noqa: E402
 from driver import ROOT, Failure, Server, Unsupported  # noqa: E402
 
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
@@ -400,6 +401,13 @@ def the_about_window(browser, url):
     check(client[2:] == [494, 225], f"the About window's client area is {client[2]} x {client[3]}")
     for element, text in [("Label9", "Tarvol v.1.0"), ("Label5", "Розробник:"), ("Form1Title", "Reference")]:
         check(page.text(element) == text, f"{element} reads {page.text(element)!r}, not {text!r}")
+    page.evaluate("document.fonts.ready.then(() => true)")
+    lines = page.evaluate("(() => { const r = document.createRange(); "
+                          "r.selectNodeContents(document.getElementById('Label1Notice')); "
+                          "return new Set([...r.getClientRects()].map(q => Math.round(q.top))).size; })()")
+    check(lines == 2, f"the notice takes {lines} lines, not two")
+    lit = page.evaluate("getComputedStyle(document.getElementById('NHelp')).backgroundColor")
+    check(lit != "rgb(0, 0, 128)", "Reference stays lit behind the About window")
     first = page.shoot(client)
     page.settle()
     check(page.text("ss") == "10 : 9", "the shot did not end behind the About window")
@@ -535,14 +543,14 @@ def installs_and_plays_offline_after_one_visit(browser, url, server):
         server.start(int(url.rsplit(":", 1)[1].strip("/")))
 
 
-ENGINES = {"chromium": cdp, "firefox": bidi}
+ENGINES = {"chromium": cdp, "firefox": bidi, "webkit": webdriver}
 
 
 def run(engine, site, wanted):
     """Every test wanted in one engine; the names of those that failed."""
-    server = Server(site)
-    url = server.start()
     browser = engine.Browser()
+    server = Server(browser.serve(site))
+    url = server.start()
     failed = []
     try:
         for function in TESTS:
