@@ -19,7 +19,7 @@ WINDOWS_BUILD ?= build-windows
 # The browser's site (`make web`) and the port `make serve` serves it on.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
-# Qt 6 built for 64-bit Windows with MinGW-w64 (see README, "Windows"); the
+# Qt 6 built for 64-bit Windows with MinGW-w64 (see docs/development.md, "Windows"); the
 # one beside the clone when there is one.
 QT_MINGW_PREFIX ?= $(wildcard $(abspath ../shared/qt6-mingw))
 # Where `make qt-mingw` builds one: the prefix, and its sources and build
@@ -81,66 +81,70 @@ test: build
 # emscripten with the page around them, laid out in $(WEB_BUILD)/site (any
 # static host serves it as it is; docs/web.md).
 web: deps
-	scripts/web-build.sh $(WEB_BUILD) $(JOBS)
+	web/build/build.sh $(WEB_BUILD) $(JOBS)
 
 # The site on this machine's own address, port WEB_PORT; Ctrl+C stops it.
 serve: web
-	scripts/web-serve.py $(WEB_BUILD)/site $(WEB_PORT)
+	web/build/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
 # The site played in each engine from Debian's packages, Chromium, Firefox
 # ESR and WebKitGTK (docs/web.md): pixels against the desktop's, mouse, keys
 # and touch, a phone held upright, a whole game, the About window, the
-# accessibility tree, offline play, and not one console message.
+# accessibility tree, offline play, and not one console message;
+# then the site over its life in Chromium: a new version deployed, the
+# first visit's fetches, a page that cannot start, the host's headers.
 test-web: web
 	tests/web/web_test.py $(WEB_BUILD)/site
+	tests/web/update_test.py $(WEB_BUILD)/site
 
 # The browser's figures in headless Chromium: what the first playable view
 # transfers, its time against a bare page with one canvas, idle work.
 web-figures: web
-	scripts/web-figures.py $(WEB_BUILD)/site $(RUNS)
+	scripts/figures/web.py $(WEB_BUILD)/site $(RUNS)
 
 # The Debian package, built by dpkg-buildpackage from debian/ as Debian builds
 # it: $(BUILD)/tarvol_*.deb and $(BUILD)/tarvol-dbgsym_*.deb, from a copy of
 # the tracked files in $(BUILD)/deb. It installs only the package's
 # Build-Depends.
 package:
-	@scripts/install-build-deps.sh
-	JOBS=$(PACKAGE_JOBS) scripts/build-package.sh $(BUILD)
+	@scripts/package/install-build-deps.sh
+	JOBS=$(PACKAGE_JOBS) scripts/package/build.sh $(BUILD)
 
 # The package checked by lintian and the distribution's validators, then
 # unpacked and started through its desktop entry and by its autopkgtest in a
 # private Xvfb.
 package-check: build package
-	scripts/check-package.sh $(BUILD)
+	scripts/package/check.sh $(BUILD)
 
 # The source package built in a clean bookworm chroot made by debootstrap
 # (kept in $(BUILD)/chroot), with only its Build-Depends and the network off,
 # then again with the nocheck profile; the result installed and purged by
 # piuparts and tested by its autopkgtests, each in a fresh chroot.
 chroot-check: package
-	scripts/chroot-check.sh $(BUILD)
+	scripts/package/chroot-check.sh $(BUILD)
 
 # The other supported Debian release (Debian 13 on a Debian 12 machine,
 # Debian 12 on a Debian 13 one) in a clean chroot made by debootstrap from
 # this machine's archive (kept in $(BUILD)/release): the README's set-up
 # there with the network, then offline, in a network namespace of its own,
 # the format check, the build, the unit, offscreen and end-to-end tests,
-# the package checked by that release's lintian, installed and started, and
-# the browser's tests.
+# the package checked by that release's lintian, installed and started, the
+# browser's tests, and the Windows build's UI Automation test under that
+# release's Wine when there is a Windows build.
 other-release-check:
-	scripts/other-release-check.sh $(BUILD)
+	WINDOWS_BUILD=$(WINDOWS_BUILD) scripts/environments/other-release-check.sh $(BUILD)
 
 # The game's pictures in docs/screenshots (README, AppStream data), taken
 # from the real program in a private Xvfb under a stopped clock. A test in
 # `make test` fails when they no longer match what the program draws.
 screenshots: build
-	scripts/with-xvfb.sh scripts/screenshots.py $(BUILD)/app/tarvol docs/screenshots
+	scripts/environments/with-xvfb.sh scripts/screenshots.py $(BUILD)/app/tarvol docs/screenshots
 
 # The package built a second time from another copy in another folder, under
 # another umask, time zone and locale, and compared with the first bit for bit;
 # then, where a Qt for MinGW is found, the Windows zip built twice so.
 reproducible-check: windows-qt-check package
-	JOBS=$(PACKAGE_JOBS) QT_MINGW_MISMATCH=$(QT_MINGW_MISMATCH) scripts/reproducible-check.sh $(BUILD) $(QT_MINGW_PREFIX)
+	JOBS=$(PACKAGE_JOBS) QT_MINGW_MISMATCH=$(QT_MINGW_MISMATCH) scripts/package/reproducible-check.sh $(BUILD) $(QT_MINGW_PREFIX)
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
@@ -175,14 +179,14 @@ bench: deps
 # of a private weston and of a private sway.
 figures: windows-qt-check build
 	@$(MAKE) --no-print-directory web-figures
-	scripts/with-xvfb.sh scripts/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
+	scripts/environments/with-xvfb.sh scripts/figures/figures.sh $(BUILD) $(RUNS) $(PLAY_SECONDS)
 	@echo "Under openbox:"
-	scripts/with-xvfb.sh scripts/with-openbox.sh scripts/figures.sh $(BUILD) $(RUNS) 0
-	scripts/with-xvfb.sh scripts/with-weston.sh scripts/wayland-figures.sh $(BUILD) $(RUNS)
-	scripts/with-xvfb.sh scripts/with-sway.sh scripts/wayland-figures.sh $(BUILD) $(RUNS) sway
+	scripts/environments/with-xvfb.sh scripts/environments/with-openbox.sh scripts/figures/figures.sh $(BUILD) $(RUNS) 0
+	scripts/environments/with-xvfb.sh scripts/environments/with-weston.sh scripts/figures/wayland.sh $(BUILD) $(RUNS)
+	scripts/environments/with-xvfb.sh scripts/environments/with-sway.sh scripts/figures/wayland.sh $(BUILD) $(RUNS) sway
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
 	  $(MAKE) --no-print-directory windows && \
-	  scripts/with-xvfb.sh scripts/figures-windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
+	  scripts/environments/with-xvfb.sh scripts/figures/windows.sh $(BUILD) $(WINDOWS_BUILD) $(RUNS); \
 	else \
 	  echo "Skipping the Windows figures: no Qt for MinGW in QT_MINGW_PREFIX=\"$(QT_MINGW_PREFIX)\" (by default ../shared/qt6-mingw, when it exists)"; \
 	fi
@@ -191,7 +195,7 @@ figures: windows-qt-check build
 # and menu commands for SOAK_SECONDS; reports crashes and memory at the start
 # and the end.
 soak: build
-	scripts/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
+	scripts/environments/with-xvfb.sh $(BUILD)/bench/window/x_probe soak $(SOAK_SECONDS) $(BUILD)/app/tarvol
 
 # The game cross-compiled for 64-bit Windows against the Qt for MinGW in
 # QT_MINGW_PREFIX: $(WINDOWS_BUILD)/Tarvol/ holds tarvol.exe with everything
@@ -199,8 +203,8 @@ soak: build
 # The tools that the build runs come from the native build in $(BUILD).
 windows: windows-qt-check deps
 	@test -f "$(QT_MINGW_PREFIX)/mingw.cmake" || \
-	  { echo "No Qt for MinGW: set QT_MINGW_PREFIX to one (see README, \"Windows\")" >&2; exit 1; }
-	@scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"
+	  { echo "No Qt for MinGW: set QT_MINGW_PREFIX to one (see docs/development.md, \"Windows\")" >&2; exit 1; }
+	@scripts/windows/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"
 	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target icon_ico
 	QT_MINGW_PREFIX=$(abspath $(QT_MINGW_PREFIX)) cmake --preset windows -B $(WINDOWS_BUILD) \
@@ -213,19 +217,19 @@ windows: windows-qt-check deps
 # packages of the versions LICENSES/SOURCES.txt names; about 140 MB, fetched
 # with apt-get source).
 windows-sources: windows
-	scripts/windows-sources.sh $(WINDOWS_BUILD) $(QT_MINGW_PREFIX)
+	scripts/windows/sources.sh $(WINDOWS_BUILD) $(QT_MINGW_PREFIX)
 
 # The Qt for MinGW itself, from Debian's own qt6-base and libjpeg-turbo
 # sources, into QT_MINGW_OUT (about an hour on 2 cores); then
 # `make windows QT_MINGW_PREFIX=$(QT_MINGW_OUT)`.
 qt-mingw: deps
-	JOBS=$(PACKAGE_JOBS) scripts/qt-mingw/build.sh $(QT_MINGW_OUT) $(dir $(QT_MINGW_OUT))work
+	JOBS=$(PACKAGE_JOBS) scripts/windows/qt-mingw/build.sh $(QT_MINGW_OUT) $(dir $(QT_MINGW_OUT))work
 
 # Stops before anything is built where the Qt for MinGW is not of the host's
 # Qt version (unless QT_MINGW_MISMATCH=skip, when the targets say they skip).
 windows-qt-check:
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ] && [ "$(QT_MINGW_MISMATCH)" != skip ]; then \
-	  scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"; \
+	  scripts/windows/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)"; \
 	fi
 
 # The Windows build's tests under Wine: its unit tests as Windows programs and
@@ -235,7 +239,7 @@ windows-qt-check:
 # not of the host's Qt version.
 test-windows: windows-qt-check build
 	@if [ -f "$(QT_MINGW_PREFIX)/mingw.cmake" ]; then \
-	  scripts/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)" || { status=$$?; \
+	  scripts/windows/qt-mingw/same-qt.sh "$(QT_MINGW_PREFIX)" || { status=$$?; \
 	    [ $$status -eq 1 ] && [ "$(QT_MINGW_MISMATCH)" = skip ] || exit $$status; \
 	    echo "Skipping the Windows tests: the Qt for MinGW is not of the host's Qt version (above)"; exit 0; }; \
 	  $(MAKE) --no-print-directory windows && \

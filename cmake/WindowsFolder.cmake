@@ -29,7 +29,7 @@ endforeach()
 
 # The player's README and the notices of the third-party code in the folder
 # (LICENSES/), from the copyright files that come with each component.
-set(notices ${PROJECT_SOURCE_DIR}/scripts/windows-notices.sh)
+set(notices ${PROJECT_SOURCE_DIR}/scripts/windows/notices.sh)
 get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 
 # The time the folder's files and the zip's entries carry, and that strip
@@ -48,8 +48,8 @@ find_program(TARVOL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # The notices of the parts of Qt that come from elsewhere, and how the build
 # tells which are inside.
-file(GLOB third_party CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/qt-mingw/third-party/*)
-list(APPEND third_party ${PROJECT_SOURCE_DIR}/scripts/qt-mingw/features.sh)
+file(GLOB third_party CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/third-party-notices/*)
+list(APPEND third_party ${PROJECT_SOURCE_DIR}/scripts/windows/qt-mingw/features.sh)
 
 set(qt_files $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
 set(plugins $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
@@ -76,8 +76,8 @@ add_custom_target(tarvol_folder ALL DEPENDS ${stamp})
 add_custom_command(
   OUTPUT ${TARVOL_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch}
-          ${TARVOL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/windows-zip.py ${TARVOL_WINDOWS_ZIP} ${TARVOL_WINDOWS_FOLDER}
-  DEPENDS ${stamp} ${PROJECT_SOURCE_DIR}/scripts/windows-zip.py
+          ${TARVOL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/windows/zip.py ${TARVOL_WINDOWS_ZIP} ${TARVOL_WINDOWS_FOLDER}
+  DEPENDS ${stamp} ${PROJECT_SOURCE_DIR}/scripts/windows/zip.py
   COMMENT "Packing ${TARVOL_WINDOWS_ZIP}"
   VERBATIM)
 add_custom_target(tarvol_zip ALL DEPENDS ${TARVOL_WINDOWS_ZIP})

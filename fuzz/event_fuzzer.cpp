@@ -10,7 +10,7 @@
 // five, followed by at most eight bytes of payload; most events take at most
 // two bytes, so an input of a few kilobytes is a few thousand events.
 //
-// Keys are translated as the window translates them (shell/keyboard_cursor.h):
+// Keys are translated as the window translates them (access/keyboard_cursor.h):
 // the run keeps which field has the focus and each field's keyboard cell, a
 // key that moves the cell makes the mouse move onto it, Space and Enter make
 // that move and then a press, and Tab only moves the focus (as does a press
@@ -27,8 +27,8 @@
 #include <string>
 #include <tuple>
 
+#include "access/keyboard_cursor.h"
 #include "game/phase.h"
-#include "shell/keyboard_cursor.h"
 #include "tests/support/harness.h"
 
 namespace tarvol::fuzz {

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The game's pictures for the README and the AppStream data, taken from the
-real program in the X server of DISPLAY (scripts/with-xvfb.sh gives a private
+real program in the X server of DISPLAY (scripts/environments/with-xvfb.sh gives a private
 one, with no window manager) and played with xdotool:
 
   empty-board.png       the main window as it opens

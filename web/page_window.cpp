@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "access/cell_names.h"
+#include "access/keyboard_cursor.h"
+#include "access/narration.h"
 #include "game/game_window.h"
 #include "game/lifecycle.h"
 #include "game/placement.h"
 #include "game/shots.h"
 #include "render/field.h"
 #include "render/tile.h"
-#include "shell/cell_names.h"
-#include "shell/keyboard_cursor.h"
-#include "shell/narration.h"
 
 // What the module asks of the page; `Module.page` is the page's object
 // (tarvol.js hands it to the module's factory).

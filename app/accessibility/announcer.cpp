@@ -8,6 +8,7 @@
 
 #include "app/accessibility/accessible_events.h"
 #include "app/accessibility/field_accessible.h"
+#include "app/platform/announcement/uia_notification.h"
 #include "app/widgets/field_view.h"
 
 namespace tarvol {
@@ -97,6 +98,9 @@ void Announcer::Announce(const QString& text) {
     QAccessibleAnnouncementEvent event(&window_, text);
     SendAccessibleEvent(event);
 #else
+    // Windows: UI Automation speaks no notification object, only its own
+    // notification event, which Qt raises itself only from 6.8 on.
+    if (RaiseUiaNotification(window_, text)) return;
     if (notification_ == nullptr) {
       notification_ = new NotificationAccessible(window_);
       QAccessible::registerAccessibleInterface(notification_);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "access/narration.h"
 #include "render/tile.h"
-#include "shell/narration.h"
 
 class QWidget;
 class QAccessibleInterface;
@@ -17,7 +17,9 @@ class FieldView;
 // Speaks to a screen reader while the focus stays where it is: from Qt 6.8
 // on by Qt's announcement event; before, each announcement is an object of
 // the notification role shown anew, which is what screen readers present
-// from a program that has no announcement event of its own. The words come from the Narrator, out of what
+// from a program that has no announcement event of its own, and on Windows
+// UI Automation's notification event instead (platform/announcement/). The
+// words come from the Narrator, out of what
 // the window shows; the window's own texts and pixels stay as they are.
 class Announcer : public QObject {
   Q_OBJECT

@@ -8,10 +8,10 @@
 #include <array>
 #include <utility>
 
+#include "access/narration.h"
 #include "app/accessibility/accessible_events.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
-#include "shell/narration.h"
 
 namespace tarvol {
 namespace {

@@ -5,9 +5,9 @@
 
 class QWidget;
 
+#include "access/cell_names.h"
+#include "access/keyboard_cursor.h"
 #include "render/tile.h"
-#include "shell/cell_names.h"
-#include "shell/keyboard_cursor.h"
 
 namespace tarvol {
 

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <optional>
 
+#include "access/keyboard_cursor.h"
 #include "app/widgets/field_view.h"
-#include "shell/keyboard_cursor.h"
 
 namespace tarvol {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/keyboard_cursor.h"
+#include "access/keyboard_cursor.h"
 
 namespace tarvol {
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "access/narration.h"
 #include "app/accessibility/accessible_events.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
-#include "shell/narration.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/app/window_driver.h"
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "access/keyboard_cursor.h"
 #include "app/widgets/bevel_panel.h"
 #include "app/widgets/field_view.h"
 #include "app/windows/about_window.h"
 #include "app/windows/main_window.h"
 #include "game/phase.h"
-#include "shell/keyboard_cursor.h"
 #include "tests/app/qstring_printer.h"
 #include "tests/app/window_driver.h"
 

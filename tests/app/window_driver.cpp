@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include "access/keyboard_cursor.h"
 #include "app/widgets/bevel_panel.h"
-#include "shell/keyboard_cursor.h"
 
 namespace tarvol {
 

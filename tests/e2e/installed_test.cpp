@@ -1,7 +1,7 @@
 // The program as a package installs it, started the way a desktop starts it:
 // through the Exec line of the installed desktop entry, with the installed
 // /usr/games first on PATH. The unpacked package's root comes in
-// TARVOL_INSTALLED_ROOT (scripts/check-package.sh sets it).
+// TARVOL_INSTALLED_ROOT (scripts/package/check.sh sets it).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -65,7 +65,7 @@ std::string FindInPath(const std::string& name, const std::string& path) {
 
 TEST(InstalledProgram, StartsFromItsDesktopEntryAndClosesWithStatusZero) {
   const char* root = std::getenv("TARVOL_INSTALLED_ROOT");
-  if (root == nullptr) GTEST_SKIP() << "TARVOL_INSTALLED_ROOT is not set: run scripts/check-package.sh";
+  if (root == nullptr) GTEST_SKIP() << "TARVOL_INSTALLED_ROOT is not set: run scripts/package/check.sh";
   if (!XServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
 
   std::vector<std::string> argv = ExecLine(std::string(root) + kDesktopEntry);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The code's one-way flow: render/ draws with no toolkit and knows no game;
 # game/ knows render/ and no toolkit; only the shells (app/, web/) know the
-# game; the core the two shells share (shell/) knows neither a toolkit nor
-# either shell. Lists every include under ROOT's game/, render/ and shell/
+# game; the core the two shells share (access/) knows neither a toolkit nor
+# either shell. Lists every include under ROOT's game/, render/ and access/
 # that runs against it, and fails if there is one.
 #
 #   check_includes.sh ROOT
@@ -35,7 +35,7 @@ done
 report render "$game" "render/ includes the game"
 
 if ((faults > 0)); then
-  echo "The flow is app/ and web/ -> shell/, game/ -> render/: nothing under game/, render/ or shell/ may include the toolkit or a shell, nor render/ the game." >&2
+  echo "The flow is app/ and web/ -> access/, game/ -> render/: nothing under game/, render/ or access/ may include the toolkit or a shell, nor render/ the game." >&2
   exit 1
 fi
-echo "game/, render/ and shell/ include neither the toolkit nor a shell; render/ does not include the game"
+echo "game/, render/ and access/ include neither the toolkit nor a shell; render/ does not include the game"

@@ -9,7 +9,7 @@
 #   same_qt_test.sh PROJECT_ROOT
 set -uo pipefail
 root=${1:?usage: same_qt_test.sh PROJECT_ROOT}
-check=$root/scripts/qt-mingw/same-qt.sh
+check=$root/scripts/windows/qt-mingw/same-qt.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Nothing of a calling make's jobs, flags or variables reaches the makes
@@ -92,7 +92,7 @@ test-windows|-o build QT_MINGW_MISMATCH=skip|0|Skipping_the_Windows_tests
 EOF
 # The reproducible check on its own stops before its second build too.
 mkdir -p "$work/repro"
-output=$(PATH=$stub:$PATH "$root/scripts/reproducible-check.sh" "$work/repro" "$old" 2>&1) &&
+output=$(PATH=$stub:$PATH "$root/scripts/package/reproducible-check.sh" "$work/repro" "$old" 2>&1) &&
   fault "reproducible-check.sh went on with the versions apart ($output)"
 [[ $output == *"Qt 6.8.2"*"Qt 6.4.2"* ]] || fault "reproducible-check.sh did not say why it stopped: $output"
 [[ ! -e $work/repro/repro ]] || fault "reproducible-check.sh built before it stopped"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/debian-archive.sh on made-up apt configurations: the machine's own
+# scripts/environments/debian-archive.sh on made-up apt configurations: the machine's own
 # release, and another release taken from the same archive, in both formats
 # of apt's sources, with the entries that are not Debian's release left out.
 #   debian_archive_test.sh PROJECT_ROOT
@@ -43,7 +43,7 @@ EOF
 # case RELEASE EXPECTED: what the script prints for RELEASE.
 case_of() {
   local got
-  got=$(bash "$root/scripts/debian-archive.sh" "$1" "$work/apt" "$work/os-release" 2>&1)
+  got=$(bash "$root/scripts/environments/debian-archive.sh" "$1" "$work/apt" "$work/os-release" 2>&1)
   [[ $got == "$2" ]] || fail "for '$1' expected
 $2
 got
@@ -54,7 +54,7 @@ case_of trixie $'http://mirror.test/debian trixie\nhttp://mirror.test/debian tri
 
 # A machine whose sources have no suite of its own release: refused.
 echo 'VERSION_CODENAME=trixie' > "$work/os-release"
-if out=$(bash "$root/scripts/debian-archive.sh" bookworm "$work/apt" "$work/os-release" 2>&1); then
+if out=$(bash "$root/scripts/environments/debian-archive.sh" bookworm "$work/apt" "$work/os-release" 2>&1); then
   fail "no trixie archive, yet it printed: $out"
 fi
 

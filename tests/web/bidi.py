@@ -113,12 +113,14 @@ class Page(driver.Page):
             self.send("browser.removeUserContext", {"userContext": self.user_context})
 
     def evaluate(self, expression, wait=True):
-        reply = self.send("script.evaluate", {"expression": driver.as_json(expression), "awaitPromise": True,
-                                              "target": {"context": self.context}, "resultOwnership": "none"})
+        """The value of a script (an expression, or statements and their
+        last one's value), awaited."""
+        reply = self.send("script.evaluate", {"expression": expression, "awaitPromise": True,
+                                              "target": {"context": self.context}, "resultOwnership": "none",
+                                              "serializationOptions": {"maxObjectDepth": 20}})
         if reply.get("type") == "exception":
             raise Failure(f"{expression}: {reply['exceptionDetails'].get('text')}")
-        value = reply["result"]
-        return json.loads(value["value"]) if value.get("type") == "string" else None
+        return plain(reply["result"])
 
     def preload(self, source):
         self.send("script.addPreloadScript", {"functionDeclaration": f"() => {{ {source} }}",
@@ -169,6 +171,21 @@ class Page(driver.Page):
         value = driver.WEBDRIVER_KEYS.get(name, name.lower())
         self.perform({"type": "key", "id": "keyboard",
                       "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]})
+
+
+def plain(value):
+    """A value as BiDi sends it, as Python's: lists, dicts, strings, numbers,
+    None for what has no such form."""
+    kind, inner = value.get("type"), value.get("value")
+    if kind in ("string", "boolean"):
+        return inner
+    if kind == "number":
+        return inner if not isinstance(inner, str) else float(inner.replace("Infinity", "inf"))
+    if kind in ("array", "set"):
+        return [plain(v) for v in inner or []]
+    if kind in ("object", "map"):
+        return {key if isinstance(key, str) else plain(key): plain(v) for key, v in inner or []}
+    return None
 
 
 __all__ = ["Browser", "Failure", "Unsupported"]

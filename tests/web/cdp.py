@@ -13,7 +13,7 @@ import websocket
 from PIL import Image
 
 import driver
-from driver import Failure, Unsupported  # noqa: F401 - the tests' names for them
+from driver import ROOT, Failure, Server, Unsupported  # noqa: F401 - the tests' names for them
 
 
 class Browser:

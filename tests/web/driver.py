@@ -1,5 +1,5 @@
 """What the browser tests ask of a browser, whichever engine it is: the
-site served on this machine for it (scripts/web-serve.py), and a page with
+site served on this machine for it (web/build/serve.py), and a page with
 the few calls the tests make. Each engine's driver (cdp.py for Chromium,
 bidi.py for Firefox, webdriver.py for WebKit) implements them."""
 
@@ -30,7 +30,7 @@ class Server:
         self.url = None
 
     def start(self, port=0):
-        self.process = subprocess.Popen([os.path.join(ROOT, "scripts", "web-serve.py"), self.site, str(port)],
+        self.process = subprocess.Popen([os.path.join(ROOT, "web", "build", "serve.py"), self.site, str(port)],
                                         stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://[0-9.:]+/", line)

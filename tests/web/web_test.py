@@ -512,6 +512,165 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
         check(name in names, f"nothing in the accessibility tree is named {name!r}")
 
 
+def ax_property(node, name):
+    return next((p["value"] for p in node.get("properties", []) if p["name"] == name), {})
+
+
+@test
+def tab_lands_on_a_grid_cell_that_a_screen_reader_works_in_focus_mode(browser, url):
+    """The first Tab reaches the field People, the next the field Computer:
+    each time the focus is a grid's, inside the page's application (which
+    Orca works in focus mode from the page's load on, the arrows left to
+    the page), and its active descendant is its keyboard's cell, a named
+    grid cell in a row of it, which an arrow moves at once."""
+    game = Game(browser, url)
+    page = game.page
+    for name, side in (("People", 0), ("Computer", 1)):
+        page.key("Tab")
+        focused = [n for n in page.ax_nodes() if ax_property(n, "focused").get("value")
+                   and n.get("role", {}).get("value") != "RootWebArea"]
+        check([(n["role"]["value"], n.get("name", {}).get("value")) for n in focused] == [("grid", name)],
+              f"after Tab to {name} the focus is on {[(n['role'], n.get('name')) for n in focused]}")
+        for key, cell in (("Home", (1, 1)), ("ArrowRight", (2, 1)), ("ArrowDown", (2, 2))):
+            if key != "Home":
+                page.key(key)
+            nodes = page.ax_nodes()
+            by_dom = {n.get("backendDOMNodeId"): n for n in nodes}
+            by_id = {n["nodeId"]: n for n in nodes}
+            grid = next(n for n in nodes if n.get("name", {}).get("value") == name and n["role"]["value"] == "grid")
+            related = ax_property(grid, "activedescendant").get("relatedNodes", [])
+            check(len(related) == 1, f"{name}, {key}: the grid has no active descendant")
+            ancestors, up = [], by_id.get(grid.get("parentId"))
+            while up is not None:
+                ancestors.append(up["role"]["value"])
+                up = by_id.get(up.get("parentId"))
+            check("application" in ancestors, f"{name}: the grid is in no application, only in {ancestors}")
+            active = by_dom.get(related[0]["backendDOMNodeId"], {})
+            row = by_id.get(active.get("parentId"), {})
+            check(active.get("role", {}).get("value") == "gridcell" and row.get("role", {}).get("value") == "row"
+                  and by_id.get(row.get("parentId")) is grid,
+                  f"{name}, {key}: the active descendant is no cell of a row of the grid: {active.get('role')}")
+            state = "вода" if side == 0 else "не обстріляна"
+            check(active.get("name", {}).get("value") == cell_name(state, cell),
+                  f"{name}, {key}: the active cell reads {active.get('name')}, not the cell {cell}")
+
+
+# Each node added under a live region, as [its words, the region], in order.
+HEARD = """
+  window.heard = [];
+  new MutationObserver((records) => {
+    const live = [...document.querySelectorAll('[aria-live=polite], [aria-live=assertive]')];
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        const region = live.find((r) => r.contains(node));
+        if (region && node.textContent) heard.push([node.textContent, live.indexOf(region)]);
+      }
+    }
+  }).observe(document, {subtree: true, childList: true});"""
+
+
+def live_region_texts(page):
+    """The words of each live region as the accessibility tree holds them."""
+    nodes = page.ax_nodes()
+    by_id = {n["nodeId"]: n for n in nodes}
+    texts = []
+    for region in nodes:
+        if not any(p["name"] == "live" and p["value"].get("value") in ("polite", "assertive")
+                   for p in region.get("properties", [])):
+            continue
+        words, stack = "", list(region.get("childIds", []))
+        while stack:
+            node = by_id.get(stack.pop(0))
+            if node is None:
+                continue
+            if node.get("role", {}).get("value") == "StaticText":
+                words += node.get("name", {}).get("value", "")
+            stack[:0] = node.get("childIds", [])
+        texts.append(words)
+    return texts
+
+
+@test
+def every_announcement_reaches_a_live_region_once_as_a_new_text(browser, url):
+    """What one event says reaches the live regions once, as a node of its
+    own, the same words said again included (R, a refusal twice). The
+    accessibility tree's text of a repeat differs from the one before it,
+    so that a screen reader that drops a text equal to its last (Orca 43
+    does) still speaks it."""
+    game = Game(browser, url)
+    page = game.page
+    page.evaluate(HEARD)
+    page.key("Tab")  # onto People, whose keys S and R are
+    summary = "Гру ще не почато: оберіть у меню Game пункт New."
+    refusal = "Не можна: поруч корабель."
+    steps = [("S", lambda: page.key("S"), summary), ("R", lambda: page.key("R"), summary),
+             ("R again", lambda: page.key("R"), summary), ("Game > New", lambda: game.menu("NNew"), None),
+             ("a ship", lambda: game.click_cell(0, FLEET[0]), None)]
+    steps += [(f"a refusal ({n})", lambda: game.click_cell(0, (FLEET[0][0] + 1, FLEET[0][1] + 1)), refusal)
+              for n in (1, 2, 3)]
+    last_tree = None
+    for what, step, wanted in steps:
+        before = page.evaluate("heard.length")
+        step()
+        heard = page.evaluate(f"heard.slice({before})")
+        check(len(heard) == 1, f"{what}: the live regions got {heard}, not one text")
+        check(heard[0][0] == page.said() and (wanted is None or heard[0][0] == wanted),
+              f"{what}: the live region got {heard[0][0]!r}")
+        tree = [text for text in live_region_texts(page) if text]
+        check(len(tree) == 1 and tree[0].startswith(heard[0][0]) and tree[0] != last_tree,
+              f"{what}: the live regions read {tree} in the accessibility tree, after {last_tree!r}")
+        last_tree = tree[0]
+
+
+# Every text of the page a reader may be given, its words and the language
+# it is marked as: text nodes and the names, descriptions and
+# alternatives in attributes; not the scripts' and styles' own.
+TEXTS_AND_LANGUAGES = """(() => {
+  const found = [];
+  const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+  for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    const element = node.nodeType === 1 ? node : node.parentElement;
+    if (element.closest('script, style')) continue;
+    const lang = element.closest('[lang]')?.lang ?? '';
+    if (node.nodeType === 3) found.push([node.data, lang]);
+    else for (const name of ['aria-label', 'alt', 'title']) {
+      if (node.hasAttribute(name)) found.push([node.getAttribute(name), lang]);
+    }
+  }
+  return found;
+})()"""
+
+
+def language_of(text):
+    """uk for a text with a Cyrillic letter, en for one with Latin letters
+    alone, None for one with no letters (numbers, X=3 and the like count as
+    either)."""
+    if any("\u0400" <= c <= "\u04ff" for c in text):
+        return "uk"
+    words = [w for w in text.replace("X=", "").replace("Y=", "").split() if any(c.isalpha() for c in w)]
+    return "en" if words else None
+
+
+@test
+def ukrainian_texts_are_marked_uk_and_english_ones_en(browser, url):
+    """Each text the page shows or names, in play and in the About window,
+    is marked with its language, so that a screen reader reads it with the
+    right voice; and the page, whose two languages are meant, is not
+    offered for translation."""
+    game = Game(browser, url)
+    check(game.page.evaluate("document.documentElement.translate") is False,
+          "the page may be offered for translation (no translate=\"no\" on its root)")
+    place_by_mouse(game)
+    game.click_cell(1, HIDDEN[0])
+    game.page.settle()
+    game.menu("NHelp")
+    texts = game.page.evaluate(TEXTS_AND_LANGUAGES)
+    for needed in ("вода, X=1, Y=1", "підбитий корабель", "рахунок: ви 0", "People", "ACCOUNT", "Розробник"):
+        check(any(needed in text for text, _ in texts), f"no text of the page holds {needed!r}")
+    wrong = [(text, lang) for text, lang in texts if language_of(text) not in (None, lang)]
+    check(not wrong, f"texts marked with another language than theirs: {wrong[:5]}")
+
+
 @test
 def installs_and_plays_offline_after_one_visit(browser, url, server):
     """The site can be installed (Chromium finds its manifest, icons and

@@ -165,7 +165,14 @@ class Page(driver.Page):
     def evaluate(self, expression, wait=True):
         script = ("const done = arguments[arguments.length - 1];"
                   f"{driver.as_json(expression)}.then(done, (e) => done(JSON.stringify({{thrown: String(e)}})));")
-        value = self.call("POST", "/execute/async", {"script": script, "args": []})
+        try:
+            value = self.call("POST", "/execute/async", {"script": script, "args": []})
+        except Failure as error:
+            if not any(word in str(error) for word in ("SyntaxError", "Unexpected token")):
+                raise
+            # Statements, not an expression: run for what they do.
+            self.call("POST", "/execute/sync", {"script": expression, "args": []})
+            return None
         value = json.loads(value) if isinstance(value, str) else None
         if isinstance(value, dict) and set(value) == {"thrown"}:
             raise Failure(f"{expression}: {value['thrown']}")

@@ -87,7 +87,8 @@
   const contexts = fields.map((f) => f.querySelector("canvas").getContext("2d", { alpha: false }));
   const texts = [$("Info").querySelector("span"), $("Schet"), $("ss"), $("SB0").querySelector("span"),
     $("SB1").querySelector("span")];
-  const announcement = $("announcement");
+  const regions = [...$("announcement").children];
+  let spoken = 0;
   const dialog = $("Form1");
   const gameMenu = $("NGameMenu");
 
@@ -108,6 +109,8 @@
           cell.setAttribute("role", "gridcell");
           cell.setAttribute("aria-colindex", String(col));
           cell.setAttribute("aria-label", names[side][(row - 1) * 10 + col - 1]);
+          // The names are Ukrainian; the grid's own, People or Computer, not.
+          cell.lang = "uk";
           cell.id = `cell-${side}-${col}-${row}`;
           cell.style.left = `${(col - 1) * CELL}px`;
           cell.style.top = `${(row - 1) * CELL}px`;
@@ -148,12 +151,17 @@
       if (cells[side].length) cells[side][at].setAttribute("aria-label", name);
       else names[side][at] = name;
     },
-    // A fresh node each time, so that the same words said twice are heard
-    // twice.
+    // Into the live region not used last time, the other one emptied:
+    // Chromium, given a fresh node with the same words in the same region,
+    // now and then tells a screen reader only of the old node's removal,
+    // and the words said again go unheard (and tarvol.css makes the two
+    // regions' texts differ for a screen reader that drops a repeat).
     announce(text) {
       const said = document.createElement("div");
       said.textContent = text;
-      announcement.replaceChildren(said);
+      regions[spoken].replaceChildren();
+      spoken = 1 - spoken;
+      regions[spoken].replaceChildren(said);
     },
   };
 
@@ -353,14 +361,56 @@
   };
   $("again").addEventListener("click", () => location.reload());
 
+  // A page that cannot start says why in the window, not with two black
+  // fields, and the console has the error itself.
+  let failed = false;
+  const fail = (error) => {
+    if (failed) return;
+    failed = true;
+    console.error("Tarvol could not start:", error);
+    for (const id of [0, 1]) clearInterval(timers[id]);
+    module = null;
+    $("client").hidden = true;
+    $("MainMenu1").hidden = true;
+    $("failed").textContent = `The game could not be loaded (${error?.message ?? error}). ` +
+      "Check the connection, then reload the page.";
+    $("failed").hidden = false;
+  };
+
+  // A new version took over while this page plays the one it loaded with:
+  // the page says so and the next load runs it; the game goes on.
+  if ("serviceWorker" in navigator) {
+    let controller = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (controller) $("update").hidden = false;
+      controller = navigator.serviceWorker.controller;
+    });
+  }
+  // The service worker keeps the site for play offline; it begins to
+  // fetch only after the first frame, which it would otherwise slow. A page
+  // served from the kept site asks at once whether there is a newer
+  // version; offline the asking fails, and the kept version plays on.
+  const keepOffline = () => {
+    if (!("serviceWorker" in navigator)) return;
+    const kept = navigator.serviceWorker.controller;
+    kept?.postMessage("loaded");
+    navigator.serviceWorker.register("sw.js").then(
+      (registration) => kept && registration.update().catch(() => {}),
+      (error) => console.warn("Tarvol will not be kept for play offline:", error));
+  };
+
   // The same calendar second deals the same game as the desktop program.
   TarvolModule({
     page,
     // The module the head's script compiled (tarvol-early.js).
     instantiateWasm(imports, receive) {
-      window.tarvolCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive);
+      Promise.resolve(window.tarvolCompiled)
+        .then((compiled) => WebAssembly.instantiate(compiled, imports))
+        .then(receive)
+        .catch(fail);
       return {};
     },
+    onAbort: (why) => fail(new Error(String(why))),
   }).then((loaded) => {
     module = loaded;
     module._tarvol_start(Math.floor(Date.now() / 1000));
@@ -368,8 +418,9 @@
     performance.mark("tarvol-playable");
     document.documentElement.dataset.playable = "";
     // A task queued while the frame is being made runs once it is painted.
-    requestAnimationFrame(() => setTimeout(makeCells));
-  });
-
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
+    requestAnimationFrame(() => setTimeout(() => {
+      makeCells();
+      keepOffline();
+    }));
+  }).catch(fail);
 })();
