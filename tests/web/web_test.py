@@ -707,7 +707,11 @@ ENGINES = {"chromium": cdp, "firefox": bidi, "webkit": webdriver}
 
 def run(engine, site, wanted):
     """Every test wanted in one engine; the names of those that failed."""
-    browser = engine.Browser()
+    try:
+        browser = engine.Browser()
+    except Failure as error:
+        print(f"FAIL {engine.Browser.name}: {error}", flush=True)
+        return [engine.Browser.name]
     server = Server(browser.serve(site))
     url = server.start()
     failed = []
