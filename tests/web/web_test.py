@@ -712,10 +712,11 @@ def run(engine, site, wanted):
     except Failure as error:
         print(f"FAIL {engine.Browser.name}: {error}", flush=True)
         return [engine.Browser.name]
-    server = Server(browser.serve(site))
-    url = server.start()
+    server = None
     failed = []
     try:
+        server = Server(browser.serve(site))
+        url = server.start()
         for function in TESTS:
             if wanted and function.__name__ not in wanted:
                 continue
@@ -741,7 +742,8 @@ def run(engine, site, wanted):
                     traceback.print_exc()
     finally:
         browser.close()
-        server.stop()
+        if server:
+            server.stop()
     return failed
 
 
