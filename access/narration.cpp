@@ -22,7 +22,9 @@ bool Idle(const Shown& s) { return MessageOf(s.info) == Message::None; }
 
 bool ComputersTurn(const Shown& s) { return s.animating && MessageOf(s.info) == Message::ComputerFires; }
 
-std::string CellText(KeyCell cell) { return "X=" + std::to_string(cell.col) + ", Y=" + std::to_string(cell.row); }
+// "X 3, Y 5": a voice reads "=" as a word of its own, a second a shot at a
+// brisk rate, which a listener waiting for the turn does without.
+std::string CellText(KeyCell cell) { return "X " + std::to_string(cell.col) + ", Y " + std::to_string(cell.row); }
 
 std::optional<KeyCell> StatusCell(const Shown& s) {
   const std::optional<int> col = kColumnText.Read(s.x);
@@ -101,6 +103,7 @@ std::string Narrator::End(const Shown& after, const LookAt& look) {
   switch (cause_) {
     case Cause::NewGame:
       computerTurn_.clear();
+      shell_ = {};
       return std::string("Нова гра. ") + kPlacePrompt;
     case Cause::Press:
       return Press(after, look);
@@ -114,6 +117,9 @@ std::string Narrator::End(const Shown& after, const LookAt& look) {
 
 std::string Narrator::Tick(const Shown& after) {
   if (after.schet != before_.schet) return GameOver(after);
+  // Each announcement says the result first, the cell after it, then what
+  // follows, in short sentences: a listener who stops listening early still
+  // has the news.
   std::string text;
   const auto afloat = ReadPair(after.ss);
   for (const Change& c : changes_) {
@@ -121,24 +127,25 @@ std::string Narrator::Tick(const Shown& after) {
     if (c.look == CellLook::Miss && !people) {
       // The player's miss: the computer's turn begins.
       computerTurn_.clear();
-      Add(text, CellText(c.cell) + ": промах.");
+      Add(text, "Промах, " + CellText(c.cell) + ".");
     } else if (c.look == CellLook::Miss) {
       computerTurn_.push_back({c.cell, false});
-      Add(text, "Комп'ютер стріляв у " + CellText(c.cell) + ": промах.");
+      Add(text, "Комп'ютер: промах, " + CellText(c.cell) + ".");
     } else if (c.look == CellLook::Wreck && !people) {
-      Add(text, CellText(c.cell) + ": влучили! Корабель комп'ютера потоплено, у комп'ютера " +
-                    (afloat ? Left(afloat->second) : std::string()) + ". Стріляйте ще.");
+      Add(text, "Потоплено, " + CellText(c.cell) + ".");
+      if (afloat) Add(text, "У комп'ютера " + Left(afloat->second) + ".");
+      Add(text, "Стріляйте ще.");
     } else if (c.look == CellLook::Wreck) {
       computerTurn_.push_back({c.cell, true});
-      Add(text, "Комп'ютер влучив у " + CellText(c.cell) + ": ваш корабель потоплено, у вас " +
-                    (afloat ? Left(afloat->first) : std::string()) + ". Комп'ютер стріляє знову.");
+      Add(text, "Комп'ютер потопив ваш корабель, " + CellText(c.cell) + ".");
+      if (afloat) Add(text, "У вас " + Left(afloat->first) + ".");
+      Add(text, "Стріляє знову.");
     }
   }
-  if (after.info != before_.info) {
-    const Message message = MessageOf(after.info);
-    if (message == Message::ComputerFires) Add(text, "Стріляє комп'ютер.");
-    if (message == Message::YourMove) Add(text, "Ваш хід.");
-  }
+  // The computer's turn is not said when it begins: its first shot, told a
+  // second later, begins with "Комп'ютер", and the words saved are what lets
+  // the turn coming back be heard in time.
+  if (after.info != before_.info && MessageOf(after.info) == Message::YourMove) Add(text, "Ваш хід.");
   return text;
 }
 
@@ -150,11 +157,11 @@ std::string Narrator::GameOver(const Shown& after) {
   std::string text;
   const std::optional<KeyCell>& shot = shell_[personWon ? 1 : 0];
   if (personWon) {
-    if (shot) Add(text, CellText(*shot) + ": влучили!");
-    Add(text, "Останній корабель комп'ютера потоплено. Ви перемогли!");
+    Add(text, "Ви перемогли!");
+    Add(text, "Останній корабель комп'ютера потоплено" + (shot ? ", " + CellText(*shot) : std::string()) + ".");
   } else {
-    if (shot) Add(text, "Комп'ютер влучив у " + CellText(*shot) + ".");
-    Add(text, "Ваш останній корабель потоплено. Переміг комп'ютер.");
+    Add(text, "Переміг комп'ютер.");
+    Add(text, "Ваш останній корабель потоплено" + (shot ? ", " + CellText(*shot) : std::string()) + ".");
   }
   Add(text, "Рахунок: " + Score(after.schet) + ".");
   Add(text, std::string("Нова гра. ") + kPlacePrompt);
@@ -164,11 +171,11 @@ std::string Narrator::GameOver(const Shown& after) {
 std::string Narrator::Press(const Shown& after, const LookAt& look) const {
   for (const Change& c : changes_) {
     if (c.side == FieldSide::People && c.look == CellLook::Ship) {
-      std::string text = "Корабель на " + CellText(c.cell) + ".";
+      std::string text = "Поставлено, " + CellText(c.cell) + ".";
       if (MessageOf(after.info) == Message::YouFirst) {
         Add(text, "Флот розставлено. Ви стріляєте першим: ціль на полі Computer.");
       } else {
-        Add(text, "Поставте ще " + Ships(kFleet - CountLooks(look, FieldSide::People, {CellLook::Ship})) + ".");
+        Add(text, "Ще " + Ships(kFleet - CountLooks(look, FieldSide::People, {CellLook::Ship})) + ".");
       }
       return text;
     }
@@ -203,10 +210,18 @@ std::string Narrator::Summary(const Shown& now, const LookAt& look) const {
   if (Idle(now)) return "Гру ще не почато: оберіть у меню Game пункт New.";
   std::string text;
   if (Placing(now)) {
-    const int placed = CountLooks(look, FieldSide::People, {CellLook::Ship});
-    Add(text, "Розставляєте флот: поставлено " + std::to_string(placed) + " з 10.");
-  } else if (ComputersTurn(now)) {
+    // No ship is afloat before the fleet stands: what counts is what is
+    // placed and what is left, by the game's own count on the message line.
+    const std::optional<int> left =
+        MessageOf(now.info) == Message::PlaceFleet ? kPlaceFleetText.Read(now.info) : kShipsLeftText.Read(now.info);
+    if (left) Add(text, "Розставляєте флот: поставлено " + Ships(kFleet - *left) + ", " + Left(*left) + ".");
+    Add(text, "Рахунок: " + Score(now.schet) + ".");
+    return text;
+  }
+  if (ComputersTurn(now)) {
     Add(text, "Стріляє комп'ютер.");
+  } else if (now.animating && CountLooks(look, FieldSide::Computer, {CellLook::Sinking}) > 0) {
+    Add(text, "Корабель комп'ютера тоне.");
   } else if (now.animating) {
     Add(text, "Ваш снаряд летить.");
   } else {
@@ -227,8 +242,8 @@ std::string Narrator::LastShots() const {
   if (computerTurn_.empty()) return "Комп'ютер ще не стріляв.";
   std::string text = "Постріли комп'ютера:";
   for (std::size_t i = 0; i < computerTurn_.size(); ++i) {
-    text +=
-        (i == 0 ? " " : "; ") + CellText(computerTurn_[i].cell) + (computerTurn_[i].hit ? ", влучання" : ", промах");
+    text += (i == 0 ? " " : "; ") + std::string(computerTurn_[i].hit ? "влучання, " : "промах, ") +
+            CellText(computerTurn_[i].cell);
   }
   return text + ".";
 }

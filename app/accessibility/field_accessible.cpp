@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "access/narration.h"
 #include "app/accessibility/accessible_events.h"
@@ -75,6 +76,7 @@ class FieldReading : public QObject {
     constexpr int kPitch = render::kCellPitch;
     const int lastRow = std::min(kCells, (dirty.y + dirty.height - 1) / kPitch + 1);
     const int lastCol = std::min(kCells, (dirty.x + dirty.width - 1) / kPitch + 1);
+    std::vector<KeyCell> changed;
     for (int row = std::max(1, dirty.y / kPitch + 1); row <= lastRow; ++row) {
       for (int col = std::max(1, dirty.x / kPitch + 1); col <= lastCol; ++col) {
         const render::Tile* now = view_.Field().CellTile(col, row);
@@ -83,11 +85,25 @@ class FieldReading : public QObject {
         if (now == before) continue;
         const CellLook look = LookOf(tiles_, now, side_);
         if (look == LookOf(tiles_, before, side_)) continue;
-        NotifyCellNameChanged(view_, {col, row});
+        changed.push_back({col, row});
         if (onLookChanged) onLookChanged({col, row}, look);
       }
     }
+    // A field that changes as a whole (a new game clears both) tells only
+    // its keyboard's cell. Two events a cell for a field full of shots
+    // flood a screen reader's queue: Orca 43 drops the names and the shown
+    // objects that come while more than 50 or 100 events wait, and the
+    // announcement that follows them was never spoken. Every other cell
+    // is read anew when the keyboard comes to it.
+    const bool wholeField = changed.size() > kCellsTold;
+    for (KeyCell cell : changed) {
+      if (!wholeField || cell == view_.FrameCell()) NotifyCellNameChanged(view_, cell);
+    }
   }
+
+  // The most cells of a field that one change tells one by one: a shot
+  // changes one.
+  static constexpr std::size_t kCellsTold = 2;
 
   FieldView& view_;
   const render::TileSet& tiles_;

@@ -97,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(
                 "Зачекайте: снаряд ще летить."}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A ship refused beside another is told so from every side of it, on the
+// field's edges too; a cell farther off is no refusal to tell.
+TEST(Narration, ARefusalBesideAShipIsToldFromEverySide) {
+  const struct {
+    KeyCell ship;
+    KeyCell pressed;
+    const char* said;
+  } cases[] = {
+      {{5, 5}, {4, 4}, "Не можна: поруч корабель."},
+      {{5, 5}, {5, 4}, "Не можна: поруч корабель."},
+      {{5, 5}, {6, 4}, "Не можна: поруч корабель."},
+      {{5, 5}, {4, 5}, "Не можна: поруч корабель."},
+      {{5, 5}, {6, 5}, "Не можна: поруч корабель."},
+      {{5, 5}, {4, 6}, "Не можна: поруч корабель."},
+      {{5, 5}, {5, 6}, "Не можна: поруч корабель."},
+      {{5, 5}, {6, 6}, "Не можна: поруч корабель."},
+      {{9, 4}, {10, 4}, "Не можна: поруч корабель."},
+      {{9, 4}, {10, 3}, "Не можна: поруч корабель."},
+      {{9, 4}, {10, 5}, "Не можна: поруч корабель."},
+      {{10, 4}, {10, 3}, "Не можна: поруч корабель."},
+      {{10, 4}, {9, 4}, "Не можна: поруч корабель."},
+      {{10, 10}, {10, 9}, "Не можна: поруч корабель."},
+      {{1, 1}, {1, 2}, "Не можна: поруч корабель."},
+      {{10, 4}, {10, 4}, "Тут уже стоїть корабель."},
+      {{5, 5}, {7, 5}, ""},
+      {{8, 4}, {10, 4}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ship at " << c.ship.col << "," << c.ship.row << ", pressed at "
+                                      << c.pressed.col << "," << c.pressed.row);
+    Board board;
+    board.peoplesShips = {{c.ship.col, c.ship.row}};
+    const Shown shown = At(kShipsLeftText.With(9), c.pressed.col, c.pressed.row);
+    Narrator narrator;
+    narrator.Begin(Narrator::Cause::Press, FieldSide::People, shown);
+    EXPECT_EQ(narrator.End(shown, board.Looks()), c.said);
+  }
+}
+
 // The computer's shots are remembered for its turn, the last one first to
 // go to; the player's miss begins a new turn.
 TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
@@ -111,23 +150,22 @@ TEST(Narration, RemembersTheComputersShotsOfItsLastTurn) {
 
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, aiming);
   narrator.CellChanged(FieldSide::Computer, {1, 1}, CellLook::Miss);
-  EXPECT_EQ(narrator.End(computers, board.Looks()), "X=1, Y=1: промах. Стріляє комп'ютер.");
+  EXPECT_EQ(narrator.End(computers, board.Looks()), "Промах, X 1, Y 1.");
 
   Shown hit = computers;
   hit.ss = PairText(9, 10);
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {2, 3}, CellLook::Wreck);
   EXPECT_EQ(narrator.End(hit, board.Looks()),
-            "Комп'ютер влучив у X=2, Y=3: ваш корабель потоплено, у вас залишилося 9 кораблів. "
-            "Комп'ютер стріляє знову.");
+            "Комп'ютер потопив ваш корабель, X 2, Y 3. У вас залишилося 9 кораблів. Стріляє знову.");
 
   narrator.Begin(Narrator::Cause::Tick, FieldSide::People, hit);
   narrator.CellChanged(FieldSide::People, {7, 8}, CellLook::Miss);
   Shown back = hit;
   back.info = kYourMoveText;
   back.animating = false;
-  EXPECT_EQ(narrator.End(back, board.Looks()), "Комп'ютер стріляв у X=7, Y=8: промах. Ваш хід.");
-  EXPECT_EQ(narrator.LastShots(), "Постріли комп'ютера: X=2, Y=3, влучання; X=7, Y=8, промах.");
+  EXPECT_EQ(narrator.End(back, board.Looks()), "Комп'ютер: промах, X 7, Y 8. Ваш хід.");
+  EXPECT_EQ(narrator.LastShots(), "Постріли комп'ютера: влучання, X 2, Y 3; промах, X 7, Y 8.");
   ASSERT_TRUE(narrator.LastShot());
   EXPECT_EQ(*narrator.LastShot(), (KeyCell{7, 8}));
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,10 +49,12 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
       if (event.type() == QAccessible::Announcement) {
         said.push_back(static_cast<QAccessibleAnnouncementEvent&>(event).message().toStdString());
+        saidAt = seen.size();
       }
 #else
       if (iface && iface->role() == QAccessible::Notification && event.type() == QAccessible::ObjectShow) {
         said.push_back(iface->text(QAccessible::Name).toStdString());
+        saidAt = seen.size();
       }
 #endif
     });
@@ -91,6 +94,7 @@ class ScreenReader : public ::testing::Test, protected WindowDriver {
 
   std::vector<Seen> seen;
   std::vector<std::string> said;
+  std::size_t saidAt = 0;  // the events seen up to the last announcement's
 };
 
 TEST_F(ScreenReader, EachFieldIsATableOfTenByTenCellsNamedByItsCaption) {
@@ -290,10 +294,10 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     const int col = 1 + i % 5 * 2;
     const int row = 1 + i / 5 * 2;
     ClickCell("IPole1", col, row);
-    const std::string where = "Корабель на X=" + std::to_string(col) + ", Y=" + std::to_string(row) + ".";
+    const std::string where = "Поставлено, X " + std::to_string(col) + ", Y " + std::to_string(row) + ".";
     const char* const rest[] = {"9 кораблів", "8 кораблів", "7 кораблів", "6 кораблів", "5 кораблів",
                                 "4 кораблі",  "3 кораблі",  "2 кораблі",  "1 корабель"};
-    EXPECT_EQ(Said(), std::vector<std::string>{where + (i < 9 ? std::string(" Поставте ще ") + rest[i] + "."
+    EXPECT_EQ(Said(), std::vector<std::string>{where + (i < 9 ? std::string(" Ще ") + rest[i] + "."
                                                               : " Флот розставлено. Ви стріляєте першим: ціль "
                                                                 "на полі Computer.")});
     if (i == 0) {
@@ -325,19 +329,21 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     FinishAnimations();
     const std::vector<std::string> now = Said();
     ASSERT_FALSE(now.empty()) << col << "," << row;
-    const std::string cell = "X=" + std::to_string(col) + ", Y=" + std::to_string(row);
+    const std::string cell = "X " + std::to_string(col) + ", Y " + std::to_string(row);
     if (ship) unhit.erase({col, row});
     for (const std::string& line : now) {
+      // The computer's shots name the person's cells.
+      if (line.rfind("Комп'ютер", 0) == 0) continue;
       for (const auto& [c, r] : unhit) {
-        const std::string other = "X=" + std::to_string(c) + ", Y=" + std::to_string(r) + ":";
-        EXPECT_NE(line.rfind(other, 0), 0U) << "an unhit ship told: " << line;
+        const std::string other = ", X " + std::to_string(c) + ", Y " + std::to_string(r) + ".";
+        EXPECT_EQ(line.find(other), std::string::npos) << "an unhit ship told: " << line;
       }
     }
     if (!ship) {
-      EXPECT_EQ(now.front(), cell + ": промах. Стріляє комп'ютер.");
+      EXPECT_EQ(now.front(), "Промах, " + cell + ".");
       // Each shot of the computer once, and its turn ends with the player's.
       for (std::size_t i = 1; i < now.size(); ++i) {
-        EXPECT_EQ(now[i].rfind("Комп'ютер ", 0), 0U) << now[i];
+        EXPECT_EQ(now[i].rfind("Комп'ютер", 0), 0U) << now[i];
       }
       if (g.ComputerWins == 0) {
         EXPECT_NE(now.back().find("Ваш хід."), std::string::npos) << now.back();
@@ -347,16 +353,80 @@ TEST_F(ScreenReader, AWholeGameIsAnnouncedOnceAStepAndNeverTellsAnUnhitShip) {
     --afloat;
     ASSERT_EQ(now.size(), 1U) << "one announcement a hit, at its wreck";
     if (afloat > 0) {
-      EXPECT_EQ(now.front(), cell + ": влучили! Корабель комп'ютера потоплено, у комп'ютера " +
+      EXPECT_EQ(now.front(), "Потоплено, " + cell + ". У комп'ютера " +
                                  std::string(afloat == 1 ? "залишився " : "залишилося ") + Ships(afloat) +
                                  ". Стріляйте ще.");
     } else {
-      EXPECT_EQ(now.front(), cell +
-                                 ": влучили! Останній корабель комп'ютера потоплено. Ви перемогли! Рахунок: ви "
-                                 "1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на полі People.");
+      EXPECT_EQ(now.front(), "Ви перемогли! Останній корабель комп'ютера потоплено, " + cell +
+                                 ". Рахунок: ви 1, комп'ютер 0. Нова гра. Розставте свій флот: 10 кораблів на "
+                                 "полі People.");
     }
   }
   EXPECT_EQ(g.PeopleWins + g.ComputerWins, 1);
+}
+
+// A screen reader drops events while too many wait (Orca 43 ignores names
+// and shown objects past 50 or 100 queued): what one game event sends stays
+// a handful, the reset of both fields after a long game included, and its
+// announcement is the last of them.
+TEST_F(ScreenReader, OneGameEventSendsAFewEventsEvenWhenItResetsBothFields) {
+  constexpr std::size_t kMostEvents = 16;
+  std::size_t most = 0;
+  // Each step of the game alone, to the announcement it makes.
+  auto step = [&](const std::function<void()>& run) {
+    Said();
+    seen.clear();
+    run();
+    const std::vector<std::string> now = Said();
+    most = std::max(most, seen.size());
+    if (seen.size() > kMostEvents)
+      ADD_FAILURE() << seen.size() << " events for one step: " << ::testing::PrintToString(seen);
+    if (!now.empty()) {
+      EXPECT_EQ(saidAt, seen.size()) << "sent after the announcement: " << ::testing::PrintToString(seen);
+    }
+    return now;
+  };
+  Trigger("NNew");
+  PlaceFleet();
+  const GameState& g = window.State();
+  // The person misses every shot, at water, until the computer has sunk the
+  // whole fleet: both fields full of shots when the next game resets them.
+  std::vector<std::string> last;
+  int shots = 0;
+  while (g.ComputerWins == 0 && shots < 100) {
+    int col = 1;
+    int row = 1;
+    while (g.ComputerBoard[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] != Water) {
+      if (++col > 10) {
+        col = 1;
+        ASSERT_LE(++row, 10) << "no water left to miss at";
+      }
+    }
+    step([&] { ClickCell("IPole2", col, row); });
+    ++shots;
+    while (g.ComputerWins == 0 && (window.T1().Enabled() || window.T2().Enabled())) {
+      last = step([&] { window.T2().Enabled() ? window.T2Timer() : window.T1Timer(); });
+    }
+  }
+  ASSERT_EQ(g.ComputerWins, 1) << "the computer did not win in " << shots << " shots";
+  ASSERT_EQ(last.size(), 1U);
+  for (const char* said : {"Переміг комп'ютер.", "Рахунок: ви 0, комп'ютер 1. Нова гра."}) {
+    EXPECT_NE(last.front().find(said), std::string::npos) << last.front();
+  }
+  // Still told: the keyboard's cell of People, on a ship of the fleet
+  // placed, now water.
+  const KeyCell frame = View("IPole1")->FrameCell();
+  ASSERT_TRUE(frame.col % 2 == 1 && frame.row <= 3 && frame.row % 2 == 1) << frame.col << "," << frame.row;
+  const QString told = QString::fromUtf8("вода, X=%1, Y=%2").arg(frame.col).arg(frame.row);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Seen{QAccessible::NameChanged, told}), seen.end())
+      << ::testing::PrintToString(seen);
+  RecordProperty("shots", shots);
+  // Game > New in the middle of a game clears a placed fleet and a shot.
+  PlaceFleet();
+  step([&] { ClickCell("IPole2", 1, 1); });
+  FinishAnimations();
+  EXPECT_EQ(step([&] { Trigger("NNew"); }).size(), 1U);
+  RecordProperty("most_events_a_step", static_cast<int>(most));
 }
 
 // S, L, J and R on a field: what a player asks, answered from the screen.
@@ -365,9 +435,8 @@ TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
   View("IPole1")->setFocus(Qt::OtherFocusReason);
   Said();
   Key(Qt::Key_S);
-  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 з 10. Кораблів на плаву: ваших 10, "
-                                             "комп'ютера 10. Пострілів: ваших 0, комп'ютера 0. Рахунок: ви 0, "
-                                             "комп'ютер 0."});
+  EXPECT_EQ(Said(), std::vector<std::string>{"Розставляєте флот: поставлено 0 кораблів, залишилося 10 кораблів. "
+                                             "Рахунок: ви 0, комп'ютер 0."});
   Key(Qt::Key_L);
   EXPECT_EQ(Said(), std::vector<std::string>{"Комп'ютер ще не стріляв."});
   Key(Qt::Key_R);
@@ -391,15 +460,17 @@ TEST_F(ScreenReader, TheReadersKeysTellTheStateTheComputersShotsAndRepeat) {
   Key(Qt::Key_L);
   const std::vector<std::string> shots = Said();
   ASSERT_EQ(shots.size(), 1U);
-  EXPECT_EQ(shots.front().rfind("Постріли комп'ютера: X=", 0), 0U) << shots.front();
-  EXPECT_NE(shots.front().find(", промах."), std::string::npos) << "the turn ended with a miss";
+  EXPECT_EQ(shots.front().rfind("Постріли комп'ютера: ", 0), 0U) << shots.front();
   // J: to People, on the last shot's cell, a move onto it for the game.
   seen.clear();
   Key(Qt::Key_J);
   ASSERT_TRUE(View("IPole1")->hasFocus());
   const KeyCell last = View("IPole1")->FrameCell();
   const std::string where = "X=" + std::to_string(last.col) + ", Y=" + std::to_string(last.row);
-  EXPECT_NE(shots.front().find(where + ", промах."), std::string::npos) << shots.front() << " vs " << where;
+  // The turn ended with a miss, the last shot listed.
+  const std::string listed = "промах, X " + std::to_string(last.col) + ", Y " + std::to_string(last.row) + ".";
+  EXPECT_EQ(shots.front().substr(shots.front().size() - std::min(shots.front().size(), listed.size())), listed)
+      << shots.front() << " vs " << where;
   ASSERT_FALSE(Events(QAccessible::Focus).empty());
   EXPECT_EQ(Events(QAccessible::Focus).back().name, QString::fromStdString("промах, " + where));
   EXPECT_EQ(window.State().CursorCol, last.col);

@@ -11,7 +11,10 @@ something spoken. To play short it foresees the computer's deal as the
 AT-SPI test does (accessibility_test.py, Dealer), and checks that nothing
 spoken ever names a computer's ship before it is hit.
 
-Usage: orca_test.py PROGRAM. Exit status 0 passed, 1 failed, 77 skipped
+With --long-game it plays instead a game of some eighty turns that the
+computer wins, the player missing at every one (play_long).
+
+Usage: orca_test.py [--long-game] PROGRAM. Exit status 0 passed, 1 failed, 77 skipped
 (Orca or speech-dispatcher missing outside CI).
 """
 
@@ -26,7 +29,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from accessibility_test import FLEET, SIDE, Dealer, fleet_for, route  # noqa: E402
+from accessibility_test import FLEET, SIDE, Deal, Dealer, block, fleet_for, route  # noqa: E402
 from orca_session import QUICK, Failure  # noqa: E402
 
 TURN = 90.0   # a whole turn of the computer's
@@ -43,6 +46,11 @@ def say(text):
 
 def cell(col, row):
     return f"X={col}, Y={row}"
+
+
+def spot(col, row):
+    """A cell as the announcements name it."""
+    return f"X {col}, Y {row}"
 
 
 def ships(count):
@@ -113,7 +121,7 @@ def play(player, speech):
     cursor = (1, 1)
     for placed, ship in enumerate(fleet, start=1):
         rest = FLEET - placed
-        wanted = f"Корабель на {cell(*ship)}. " + (f"Поставте ще {ships(rest)}." if rest else
+        wanted = f"Поставлено, {spot(*ship)}. " + (f"Ще {ships(rest)}." if rest else
                                                    "Флот розставлено. Ви стріляєте першим")
         player.press(route(cursor, ship) + ["space" if placed % 2 else "Return"], wanted, repr(wanted))
         cursor = ship
@@ -145,24 +153,23 @@ def play(player, speech):
     mark = speech.mark()
     player.keys(*route(cursor, target), "space")
     cursor = target
-    line = speech.wait_for(mark, lambda l: l.startswith(f"{cell(*target)}: "), QUICK, f"the shot at {target}")
-    if not line.startswith(f"{cell(*target)}: промах."):
+    line = speech.wait_for(mark, lambda l: f", {spot(*target)}." in l and not l.startswith("Комп'ютер"), QUICK,
+                           f"the shot at {target}")
+    if line != f"Промах, {spot(*target)}.":
         raise Failure(f"the shot at {target} was meant to miss: {line!r}")
-    if "Стріляє комп'ютер." not in line:
-        raise Failure(f"the miss did not say the computer's turn: {line!r}")
     end = speech.wait_for(mark, lambda l: "Ваш хід." in l or "Переміг комп'ютер." in l, TURN,
                           "the end of the computer's turn")
     shots = []
     for spoken in speech.since(mark):
-        for verb, col, row in re.findall(r"Комп'ютер (стріляв у|влучив у) X=(\d+), Y=(\d+)", spoken):
-            shots.append(((int(col), int(row)), verb == "влучив у"))
+        for verb, col, row in re.findall(r"Комп'ютер(: промах| потопив ваш корабель), X (\d+), Y (\d+)", spoken):
+            shots.append(((int(col), int(row)), verb != ": промах"))
     if not shots:
         raise Failure(f"the computer's turn named no shot: {speech.since(mark)}")
     hits = [c for c, hit in shots if hit]
     misses = [c for c, hit in shots if not hit]
     say(f"  the computer fired at {[c for c, _ in shots]}, {len(hits)} hit")
     for number, hit in enumerate(hits, start=1):
-        wanted = f"Комп'ютер влучив у {cell(*hit)}: ваш корабель потоплено, у вас {left(FLEET - number)}."
+        wanted = f"Комп'ютер потопив ваш корабель, {spot(*hit)}. У вас {left(FLEET - number)}."
         if "Переміг комп'ютер." not in end and not any(wanted in s for s in speech.since(mark)):
             raise Failure(f"no {wanted!r} among {speech.since(mark)}")
     dealer.computer_fired(fleet, hits, misses)
@@ -172,7 +179,7 @@ def play(player, speech):
 
     say("where am I on the missed cell, L for the computer's shots, J to the last of them")
     where_am_i(player, speech, f"промах, {cell(*target)}", "the missed cell's new state")
-    listing = "; ".join(f"{cell(*c)}, {'влучання' if hit else 'промах'}" for c, hit in shots)
+    listing = "; ".join(f"{'влучання' if hit else 'промах'}, {spot(*c)}" for c, hit in shots)
     player.press(["l"], f"Постріли комп'ютера: {listing}.", "the computer's last shots")
     last, last_hit = shots[-1]
     state = "підбитий корабель" if last_hit else "промах"
@@ -197,10 +204,9 @@ def play(player, speech):
         cursor = ship
         afloat[1] -= 1
         if afloat[1]:
-            wanted = (f"{cell(*ship)}: влучили! Корабель комп'ютера потоплено, у комп'ютера {left(afloat[1])}. "
-                      "Стріляйте ще.")
+            wanted = f"Потоплено, {spot(*ship)}. У комп'ютера {left(afloat[1])}. Стріляйте ще."
         else:
-            wanted = (f"{cell(*ship)}: влучили! Останній корабель комп'ютера потоплено. Ви перемогли! "
+            wanted = (f"Ви перемогли! Останній корабель комп'ютера потоплено, {spot(*ship)}. "
                       f"Рахунок: ви 1, комп'ютер 0. {NEW_GAME}")
         speech.wait_for(mark, wanted, QUICK, repr(wanted))
         expect_fleet_untold(speech, computer_fleet, hit_at)
@@ -209,6 +215,134 @@ def play(player, speech):
     if any("not selected" in line for line in speech.lines()):
         raise Failure(f"Orca called a cell not selected: {[line for line in speech.lines() if 'not selected' in line]}")
     return computer_fleet
+
+
+# The computer's misses the long game may take at most: the player misses
+# once a turn, and has only 90 cells of water to miss at; past them it
+# would sink the computer's fleet and win.
+MOST_MISSES = 85
+
+
+def ahead_of(deal):
+    """The game that `deal` begins with the player's next fleet."""
+    ahead = Deal(deal.draws.seed)
+    ahead.draws.taken = deal.draws.taken
+    ahead.deal_fleet()
+    return ahead
+
+
+def computer_misses(deal, fleet):
+    """The shots the computer of `deal` misses before it has sunk `fleet`."""
+    ahead = ahead_of(deal)
+    afloat, missed = list(fleet), 0
+    while afloat:
+        hits, misses = ahead.computer_turn(afloat)
+        afloat = [ship for ship in afloat if ship not in hits]
+        missed += len(misses)
+    return missed
+
+
+def last_aimed(deals):
+    """Ten ships that never touch, where the computer of every deal in
+    `deals` aims as late as it may: ranked by the first shot each deal's
+    computer would fire at each cell if every shot missed, the latest
+    first, and as many of the latest passed over as it takes for every
+    deal's computer to win within MOST_MISSES misses."""
+    rank = {}
+    for deal in deals:
+        ahead = ahead_of(deal)
+        for place in range(SIDE * SIDE):
+            aim = ahead.aim()
+            ahead.closed.add(aim)
+            rank[aim] = min(rank.get(aim, place), place)
+    ranked = sorted(rank, key=lambda spot: -rank[spot])
+    for skipped in range(len(ranked)):
+        fleet = []
+        for spot in ranked[skipped:]:
+            if len(fleet) < FLEET and all(spot not in block(ship) for ship in fleet):
+                fleet.append(spot)
+        if len(fleet) == FLEET and all(computer_misses(deal, fleet) <= MOST_MISSES for deal in deals):
+            return fleet
+    raise Failure("no fleet lets the computer win within the water the player can miss at")
+
+
+def play_long(player, speech):
+    """A game the computer wins after the player has missed at every turn:
+    the fleet stands where the computer aims last, the player fires only
+    at water. Both fields are full of shots when the game ends and the next
+    one clears them; the end must still be heard, and the cleared cells
+    read as what they now are."""
+    mark = speech.mark()
+    subprocess.run(["xdotool", "windowfocus", "--sync", player.window], env=player.session.env, check=True)
+    reads_alone(speech, mark, (1, 1), "People", "the window's focus")
+    player.alt_alone()
+    player.press(["Down", "Return"], NEW_GAME, f"{NEW_GAME!r}")
+
+    say("a fleet where the computer aims last")
+    dealer = Dealer(player.started, player.dealt)
+    fleet = last_aimed(dealer.deals)
+    say(f"  the computer foreseen to miss {max(computer_misses(deal, fleet) for deal in dealer.deals)} times")
+    cursor = (1, 1)
+    for ship in fleet:
+        wanted = f"Поставлено, {spot(*ship)}. "
+        player.press(route(cursor, ship) + ["space"], wanted, repr(wanted))
+        cursor = ship
+    dealer.deal_fleets()
+    mark = speech.mark()
+    player.keys("Tab")
+    cursor = (1, 1)
+    reads_alone(speech, mark, cursor, "Computer", "Tab to Computer")
+
+    say("misses at water until the computer has sunk the whole fleet")
+    afloat = list(fleet)
+    fired = set()
+    while True:
+        water = [spot for spot in dealer.water_everywhere() if spot not in fired]
+        if not water:
+            raise Failure(f"no cell left that is water in every deal foreseen, after {len(fired)} misses")
+        target = min(water, key=lambda spot: (len(route(cursor, spot)), spot[1], spot[0]))
+        mark = speech.mark()
+        player.keys(*route(cursor, target), "space")
+        cursor = target
+        fired.add(target)
+        line = speech.wait_for(mark, lambda l: f", {spot(*target)}." in l and not l.startswith("Комп'ютер"), QUICK,
+                               f"the shot at {target}")
+        if line != f"Промах, {spot(*target)}.":
+            raise Failure(f"the shot at {target} was meant to miss: {line!r}")
+        end = speech.wait_for(mark, lambda l: "Ваш хід." in l or "Переміг комп'ютер." in l, TURN,
+                              f"the end of the computer's turn after miss {len(fired)}")
+        hits, misses = [], []
+        for spoken in speech.since(mark):
+            for verb, col, row in re.findall(r"Комп'ютер(: промах| потопив ваш корабель), X (\d+), Y (\d+)", spoken):
+                (hits if verb != ": промах" else misses).append((int(col), int(row)))
+            # The last hit is told with the winner, first.
+            for col, row in re.findall(r"Ваш останній корабель потоплено, X (\d+), Y (\d+)\.", spoken):
+                hits.append((int(col), int(row)))
+        dealer.computer_fired(afloat, hits, misses)
+        if not dealer.deals:
+            raise Failure(f"the computer fired at {hits + misses}, which no deal foresaw")
+        afloat = [ship for ship in afloat if ship not in hits]
+        if "Переміг комп'ютер." in end:
+            break
+        if len(fired) % 10 == 0:
+            say(f"  {len(fired)} misses, {len(afloat)} of the player's ships afloat")
+    say(f"  the computer won after {len(fired)} misses of the player's")
+    wanted = re.compile(r"^Переміг комп'ютер\. Ваш останній корабель потоплено, X \d+, Y \d+\. "
+                        + re.escape(f"Рахунок: ви 0, комп'ютер 1. {NEW_GAME}"))
+    if not wanted.search(end):
+        raise Failure(f"the end of the game was not {wanted.pattern!r}: {end!r}")
+    if afloat:
+        raise Failure(f"the computer won with {afloat} afloat")
+
+    say("the cleared cells read as they are now: the keyboard's cell, and a move onto another")
+    where_am_i(player, speech, f"{UNFIRED}, {cell(*cursor)}", "the cleared cell of the last shot")
+    before = min(fired - {cursor}, key=lambda spot: (len(route(cursor, spot)), spot[1], spot[0]))
+    mark = speech.mark()
+    player.keys(*route(cursor, before))
+    if not reads_alone(speech, mark, before, what="a move onto a cleared cell").startswith(f"{UNFIRED}, "):
+        raise Failure(f"the cell {before}, fired at in the game that ended, did not read {UNFIRED!r}: "
+                      f"{speech.since(mark)}")
+    return len(fired)
 
 
 CELL_STATES = "не обстріляна|корабель тоне|підбитий корабель|вода|корабель|промах|снаряд"
@@ -232,10 +366,11 @@ def expect_fleet_untold(speech, computer_fleet, hit_at):
         if line in ("People.", "Computer."):
             field = line[:-1]
             continue
-        match = re.match(r"^X=(\d+), Y=(\d+): (.*)", line)
+        match = re.match(r"^(Промах|Потоплено|Ви перемогли! Останній корабель комп'ютера потоплено), X (\d+), Y (\d+)\.",
+                         line)
         if match:
-            shot = (int(match.group(1)), int(match.group(2)))
-            if match.group(3).startswith("влучили") and not index >= hit_at.get(shot, len(speech.lines()) + 1):
+            shot = (int(match.group(2)), int(match.group(3)))
+            if match.group(1) != "Промах" and not index >= hit_at.get(shot, len(speech.lines()) + 1):
                 raise Failure(f"{line!r} tells a hit at {shot} before it was fired at")
             continue
         if field != "Computer":
@@ -272,7 +407,7 @@ def expect_announcements_unprefixed(program, speech):
         raise Failure(f"with Qt 6.8 or later Orca still said an announcement as a notification: {prefixed[:3]}")
 
 
-def run(program):
+def run(program, game=play):
     from atspi_session import KeyAnswers, Session
     from orca_session import Orca, Player, Speech, UsersOrca
     folder = tempfile.mkdtemp(prefix="tarvol-orca-")
@@ -288,7 +423,7 @@ def run(program):
         answers = KeyAnswers(session.accessibility_bus)
         player = Player(session, speech, program, answers)
         try:
-            play(player, speech)
+            game(player, speech)
             expect_announcements_unprefixed(program, speech)
             orca.alive()
             users.check_alive()
@@ -318,7 +453,11 @@ def orca_missing():
 
 def main():
     from atspi_session import test_main
-    return test_main(__doc__, orca_missing, run, Failure)
+    game = play
+    if sys.argv[1:2] == ["--long-game"]:
+        del sys.argv[1]
+        game = play_long
+    return test_main(__doc__, orca_missing, lambda program: run(program, game), Failure)
 
 
 if __name__ == "__main__":

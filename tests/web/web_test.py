@@ -489,7 +489,7 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
     check(ax_grid(nodes, "Computer") == [cell_name("не обстріляна", c) for c in every], "Computer's at start-up")
     game.menu("NNew")
     game.click_cell(0, FLEET[0])
-    check(game.page.said() == f"Корабель на X={FLEET[0][0]}, Y={FLEET[0][1]}. Поставте ще 9 кораблів.",
+    check(game.page.said() == f"Поставлено, X {FLEET[0][0]}, Y {FLEET[0][1]}. Ще 9 кораблів.",
           f"after the first ship the live region says {game.page.said()!r}")
     game.click_cell(0, (FLEET[0][0] + 1, FLEET[0][1] + 1))
     check(game.page.said() == "Не можна: поруч корабель.", f"a refused ship: {game.page.said()!r}")
@@ -505,7 +505,7 @@ def the_grids_and_the_live_region_read_as_on_the_desktop(browser, url):
     check(computer == want, "Computer's cells tell more (or less) than its picture: " +
           str([(a, b) for a, b in zip(computer, want) if a != b][:3]))
     said = game.page.said()
-    check(said.startswith(f"X={HIDDEN[0][0]}, Y={HIDDEN[0][1]}: влучили!"), f"after the hit: {said!r}")
+    check(said.startswith(f"Потоплено, X {HIDDEN[0][0]}, Y {HIDDEN[0][1]}."), f"after the hit: {said!r}")
     # The score's numbers, named by whose they are.
     names = {n.get("name", {}).get("value") for n in nodes}
     for name in ("рахунок: ви 0, комп'ютер 0", "кораблі на плаву: ваші 10, комп'ютера 9"):
