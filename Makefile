@@ -87,10 +87,11 @@ web: deps
 serve: web
 	web/build/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
-# The site played in Debian's headless Chromium through its DevTools
-# protocol: pixels against the desktop's, mouse, keys and touch, a whole
-# game, the About window, the accessibility tree, offline play, and not one
-# console message; then the site over its life: a new version deployed, the
+# The site played in each engine from Debian's packages, Chromium, Firefox
+# ESR and WebKitGTK (docs/web.md): pixels against the desktop's, mouse, keys
+# and touch, a phone held upright, a whole game, the About window, the
+# accessibility tree, offline play, and not one console message;
+# then the site over its life in Chromium: a new version deployed, the
 # first visit's fetches, a page that cannot start, the host's headers.
 test-web: web
 	tests/web/web_test.py $(WEB_BUILD)/site

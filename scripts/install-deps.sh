@@ -29,6 +29,10 @@ packages=(
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   orca speech-dispatcher
   emscripten nodejs node-acorn python3-fonttools python3-brotli chromium python3-websocket
+  # The browser tests' other engines: Firefox ESR (WebDriver BiDi) and WebKitGTK
+  # (its WebDriver, which starts the MiniBrowser of libwebkit2gtk-4.1-0, and
+  # xwd, which grabs its screen).
+  firefox-esr webkit2gtk-driver x11-apps
 )
 
 # fits OP VERSION HAVE: HAVE is a version (not empty, not "(none)") that

@@ -1,11 +1,9 @@
-"""Debian's headless Chromium, driven through its DevTools protocol, and the
-browser's site served on this machine for it (web/build/serve.py)."""
+"""Debian's headless Chromium, driven through its DevTools protocol."""
 
 import base64
 import io
 import json
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -14,40 +12,16 @@ import time
 import websocket
 from PIL import Image
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-class Failure(Exception):
-    pass
-
-
-class Server:
-    """The site on a free port of 127.0.0.1, until stopped."""
-
-    def __init__(self, site):
-        self.site = site
-        self.process = None
-        self.url = None
-
-    def start(self, port=0):
-        self.process = subprocess.Popen([os.path.join(ROOT, "web", "build", "serve.py"), self.site, str(port)],
-                                        stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        found = re.search(r"http://[0-9.:]+/", line)
-        if not found:
-            raise Failure(f"the server did not say where it serves: {line!r}")
-        self.url = found.group(0)
-        return self.url
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
+import driver
+from driver import ROOT, Failure, Server, Unsupported  # noqa: F401 - the tests' names for them
 
 
 class Browser:
     """One headless Chromium; each page opens in a browser context of its
     own (no shared cache, storage or service worker) unless told to share."""
+
+    name = "chromium"
+    binary = "chromium"
 
     def __init__(self):
         self.profile = tempfile.mkdtemp(prefix="tarvol-chromium-")
@@ -59,19 +33,11 @@ class Browser:
         if os.getuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root
         self.process = subprocess.Popen(args, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
-        deadline = time.monotonic() + 60
-        url = None
-        while time.monotonic() < deadline:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            found = re.search(r"DevTools listening on (ws://\S+)", line)
-            if found:
-                url = found.group(1)
-                break
-        if url is None:
+        try:
+            url = driver.first_line(self.process.stderr, r"DevTools listening on (ws://\S+)", "Chromium's DevTools port")
+        except Failure:
             self.close()
-            raise Failure("Chromium did not open its DevTools port")
+            raise
         self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -96,6 +62,8 @@ class Browser:
     # What the console and the log said: every error and warning of the
     # page fails the test that caused it.
     def complaints(self):
+        time.sleep(0.2)  # what the pages said last comes after the test's last answer
+        self.send("Target.getTargets")
         said = []
         for event in self.events:
             method, params = event.get("method"), event.get("params", {})
@@ -108,7 +76,11 @@ class Browser:
             elif method == "Log.entryAdded" and params.get("entry", {}).get("level") in ("error", "warning"):
                 entry = params["entry"]
                 said.append(f"log {entry['level']}: {entry.get('text')} {entry.get('url', '')}")
+        self.events.clear()
         return said
+
+    def serve(self, site):
+        return site
 
     def page(self, context=None, default_context=False):
         """A new page; in the browser's own profile with `default_context`
@@ -131,12 +103,13 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Page:
+class Page(driver.Page):
     def __init__(self, browser, session, target, context):
         self.browser = browser
         self.session = session
         self.target = target
         self.context = context
+        self.held = 0
         for domain in ("Page", "Runtime", "Log", "Accessibility"):
             self.send(f"{domain}.enable")
 
@@ -152,71 +125,53 @@ class Page:
             raise Failure(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, what, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return
-            time.sleep(0.05)
-        raise Failure(f"timed out waiting for {what}")
-
-    def clock(self, second):
-        """The calendar clock stopped at `second`, as faketime stops the
-        desktop program's (the page's timers run on their own clock)."""
-        self.send("Page.addScriptToEvaluateOnNewDocument",
-                  {"source": f"Date.now = () => {second * 1000};"})
+    def preload(self, source):
+        """A script run before the page's own in every document it opens."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def metrics(self, width, height, scale=1, mobile=False):
+        """The screen: its CSS pixels and device pixel ratio; `mobile`, a
+        phone's, whose page sets its viewport and which has touch."""
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+        if mobile:
+            self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def open(self, url):
         self.send("Page.navigate", {"url": url})
-        self.wait_for("document.documentElement?.dataset.playable !== undefined", "the first playable frame")
+        self.loaded()
 
-    def settle(self, quiet=1.2, limit=60):
-        """Until nothing the page shows has changed for `quiet` seconds: the
-        game's timers tick every 200 or 300 ms while anything moves."""
-        probe = ("[...document.querySelectorAll('canvas')].map(c => c.toDataURL()).join()"
-                 " + document.getElementById('client').innerText")
-        last, since, deadline = None, time.monotonic(), time.monotonic() + limit
-        while time.monotonic() < deadline:
-            now = self.evaluate(probe)
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet:
-                return
-            time.sleep(0.1)
-        raise Failure("the page did not settle")
+    def reload(self):
+        self.send("Page.reload")
+        self.loaded()
 
-    def box(self, selector):
-        """The element's border box in CSS pixels of the viewport."""
-        return self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
-                             ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+    def installability(self):
+        manifest = self.send("Page.getAppManifest")
+        icons = {icon["sizes"] for icon in manifest.get("manifest", {}).get("icons", [])}
+        return manifest["errors"], icons, self.send("Page.getInstallabilityErrors")["installabilityErrors"]
 
     def shoot(self, box=None):
         """The screen's pixels, device pixels, of the box in CSS pixels."""
         params = {"format": "png", "captureBeyondViewport": False}
         if box:
-            params["clip"] = {"x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}
+            left, top, width, height = driver.snapped(box, self.evaluate("devicePixelRatio"))
+            params["clip"] = {"x": left, "y": top, "width": width, "height": height, "scale": 1}
         data = self.send("Page.captureScreenshot", params)["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 
-    def text(self, element_id):
-        return self.evaluate(f"document.getElementById({json.dumps(element_id)}).textContent")
-
-    def said(self):
-        return self.evaluate("document.getElementById('announcement').textContent")
-
     # Input, as the browser gets it from a mouse, a keyboard or a finger.
-    def mouse(self, kind, x, y, button="none", buttons=0):
-        self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button, "buttons": buttons,
-                                               "clickCount": 1 if kind != "mouseMoved" else 0})
+    BUTTONS = {"left": 1, "right": 2, "middle": 4}
+    KINDS = {"move": "mouseMoved", "down": "mousePressed", "up": "mouseReleased"}
 
-    def click(self, x, y):
-        self.mouse("mouseMoved", x, y)
-        self.mouse("mousePressed", x, y, "left", 1)
-        self.mouse("mouseReleased", x, y, "left", 0)
+    def mouse(self, kind, x, y, button=None):
+        """A move, or a button going down or up; a move carries the buttons
+        held."""
+        if kind == "down":
+            self.held |= self.BUTTONS[button]
+        elif kind == "up":
+            self.held &= ~self.BUTTONS[button]
+        self.send("Input.dispatchMouseEvent", {"type": self.KINDS[kind], "x": x, "y": y, "button": button or "none",
+                                               "buttons": self.held, "clickCount": 0 if kind == "move" else 1})
 
     def tap(self, x, y):
         self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""The browser's site played in Debian's headless Chromium, through its
-DevTools protocol, against the site served on 127.0.0.1.
+"""The browser's site played in each engine from Debian's packages,
+against the site served on 127.0.0.1: Chromium through its DevTools
+protocol, Firefox ESR through WebDriver BiDi, WebKitGTK's MiniBrowser
+through WebKitWebDriver; every test once in each.
 
 The desktop's pictures are the committed screenshots (docs/screenshots/),
 which the test Screenshots.MatchWhatTheProgramDraws keeps equal to what the
@@ -8,14 +10,19 @@ desktop program draws under a calendar clock stopped at one second; this
 test stops the page's calendar clock at the same second, so the page deals
 the same game, and plays the same moves.
 
-  usage: tests/web/web_test.py SITE_DIR [TEST ...]
+  usage: tests/web/web_test.py SITE_DIR [--engine=NAME ...] [TEST ...]
 
 Each test opens its own page in a browser context of its own; any console
-error or warning, any uncaught exception, fails the test it happened in.
+error or warning, any uncaught exception, fails the test it happened in. A
+test that asks what an engine's driver cannot do (a device pixel ratio,
+touch, an accessibility tree) is skipped in that engine, saying why. An
+engine whose browser is not installed is skipped, and fails the run in CI
+(CI=true).
 """
 
 import calendar
 import os
+import shutil
 import sys
 import time
 import traceback
@@ -23,7 +30,10 @@ import traceback
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import ROOT, Browser, Failure, Server  # noqa: E402
+import bidi  # noqa: E402
+import cdp  # noqa: E402
+import webdriver  # noqa: E402
+from driver import ROOT, Failure, Server, Unsupported  # noqa: E402
 
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from screenshots import CLOCK, FLEET, IPOLE1, IPOLE2, LAYOUT, computer_fleet, differing, ink_box, near  # noqa: E402
@@ -67,10 +77,11 @@ class Game:
 
     def __init__(self, browser, url, scale=1, size=(700, 400), mobile=False, default_context=False):
         self.page = browser.page(default_context=default_context)
-        self.page.clock(SECOND)
-        # The page's intervals: how many were started for each period, and
-        # which still run.
-        self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        # The calendar clock stopped at the desktop's second, as faketime
+        # stops the desktop program's (the page's timers run on their own
+        # clock); the page's intervals: how many were started for each
+        # period, and which still run.
+        self.page.preload(f"Date.now = () => {SECOND * 1000};" + """
             window.started = {}; window.running = new Set();
             const set = window.setInterval, clear = window.clearInterval;
             window.setInterval = (f, period) => {
@@ -79,10 +90,8 @@ class Game:
               running.add(id);
               return id;
             };
-            window.clearInterval = (id) => { running.delete(id); clear(id); };"""})
+            window.clearInterval = (id) => { running.delete(id); clear(id); };""")
         self.page.metrics(*size, scale=scale, mobile=mobile)
-        if mobile:
-            self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.page.open(url)
         # The grids' cells come just after the first frame.
         self.page.wait_for("document.querySelectorAll('[role=gridcell]').length === 200", "the grids' cells")
@@ -90,7 +99,8 @@ class Game:
 
     def centre(self, side, cell):
         box = self.fields[side]
-        return box[0] + (cell[0] - 1) * CELL + CELL // 2, box[1] + (cell[1] - 1) * CELL + CELL // 2
+        step = box[2] / FIELD * CELL  # a cell's CSS pixels, fewer on a screen the window is scaled to
+        return box[0] + (cell[0] - 0.5) * step, box[1] + (cell[1] - 0.5) * step
 
     def click_cell(self, side, cell):
         self.page.click(*self.centre(side, cell))
@@ -194,6 +204,34 @@ def denser_screens_scale_the_fields_by_whole_pixels(browser, url):
         game.page.close()
 
 
+@test
+def a_portrait_phone_shows_both_fields_and_plays_by_touch(browser, url):
+    """A phone held upright (390 x 844 CSS pixels at 3): the window scaled
+    to its width without panning, both fields wholly on the screen, each
+    field pixel a sharp 2 x 2 square; a fleet and a hit by touch."""
+    width, height = 390, 844
+    game = Game(browser, url, scale=3, size=(width, height), mobile=True)
+    page = game.page
+    wide = page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+    check(wide[0] <= width and wide[1] <= height, f"the page is {wide[0]} x {wide[1]}: the phone must pan")
+    for side, box in game.fields.items():
+        check(box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width and box[1] + box[3] <= height,
+              f"field {side + 1} at {box} is not wholly on a {width} x {height} screen")
+    shot = game.field_picture(0)
+    want = desktop_field("empty-board.png", IPOLE1).resize((FIELD * 2, FIELD * 2), Image.NEAREST)
+    check(shot.size == want.size, f"the field is {shot.size} device pixels, not {want.size}")
+    count, box = differing(shot, want)
+    check(count == 0, f"{count} device pixels are not the field's pixels doubled, within {box}")
+    place_by_touch(game)
+    check(page.text("Info") == "Ви стріляєте першим!", f"after ten ships the message line reads {page.text('Info')!r}")
+    fire_by_touch(game, HIDDEN[0])
+    page.settle()
+    check(page.text("ss") == "10 : 9", f"after a hit ships afloat read {page.text('ss')!r}")
+    game.menu("NHelp")
+    about = page.box("#Form1")
+    check(about[0] >= 0 and about[0] + about[2] <= width, f"the About window {about} is wider than the screen")
+
+
 def place_by_mouse(game):
     game.menu("NNew")
     for cell in FLEET:
@@ -289,7 +327,6 @@ DRAGS = [
     ("middle", (0, (2, 3)), (1, (3, 4)), "X=3 Y=4", (1, (3, 4))),
     ("right", (1, (5, 5)), (0, (3, 7)), "X=3 Y=7", (0, (3, 7))),
 ]
-BUTTONS = {"left": 1, "right": 2, "middle": 4}
 
 
 @test
@@ -305,19 +342,18 @@ def only_the_left_button_keeps_a_drag_on_its_field(browser, url):
                 game.click_cell(0, cell)
         page = game.page
         start, end = game.centre(from_side, from_cell), game.centre(to_side, to_cell)
-        page.mouse("mouseMoved", *start)
-        page.mouse("mousePressed", *start, button, BUTTONS[button])
+        page.mouse("move", *start)
+        page.mouse("down", *start, button)
         for i in range(1, 9):
-            page.mouse("mouseMoved", start[0] + (end[0] - start[0]) * i / 8, start[1] + (end[1] - start[1]) * i / 8,
-                       "none", BUTTONS[button])
-        page.mouse("mouseReleased", *end, button, 0)
+            page.mouse("move", start[0] + (end[0] - start[0]) * i / 8, start[1] + (end[1] - start[1]) * i / 8)
+        page.mouse("up", *end, button)
         case = f"{button} from {from_side}{from_cell} onto {to_side}{to_cell}"
         got = f"{page.text('SB0')} {page.text('SB1')}"
         check(got == status, f"{case}: the status bar reads {got!r}, not {status!r}")
         names = "[...document.querySelectorAll('[role=gridcell]')].map(c => c.getAttribute('aria-label'))"
         before = page.evaluate(names)
-        page.mouse("mousePressed", *end, "left", 1)
-        page.mouse("mouseReleased", *end, "left", 0)
+        page.mouse("down", *end, "left")
+        page.mouse("up", *end, "left")
         page.settle()
         changed = [(i // 100, (i % 100 % 10 + 1, i % 100 // 10 + 1))
                    for i, (a, b) in enumerate(zip(before, page.evaluate(names))) if a != b]
@@ -365,6 +401,13 @@ def the_about_window(browser, url):
     check(client[2:] == [494, 225], f"the About window's client area is {client[2]} x {client[3]}")
     for element, text in [("Label9", "Tarvol v.1.0"), ("Label5", "Розробник:"), ("Form1Title", "Reference")]:
         check(page.text(element) == text, f"{element} reads {page.text(element)!r}, not {text!r}")
+    page.evaluate("document.fonts.ready.then(() => true)")
+    lines = page.evaluate("(() => { const r = document.createRange(); "
+                          "r.selectNodeContents(document.getElementById('Label1Notice')); "
+                          "return new Set([...r.getClientRects()].map(q => Math.round(q.top))).size; })()")
+    check(lines == 2, f"the notice takes {lines} lines, not two")
+    lit = page.evaluate("getComputedStyle(document.getElementById('NHelp')).backgroundColor")
+    check(lit != "rgb(0, 0, 128)", "Reference stays lit behind the About window")
     first = page.shoot(client)
     page.settle()
     check(page.text("ss") == "10 : 9", "the shot did not end behind the About window")
@@ -636,16 +679,15 @@ def installs_and_plays_offline_after_one_visit(browser, url, server):
     About picture included."""
     game = Game(browser, url, default_context=True)
     game.page.wait_for("navigator.serviceWorker.controller !== null", "the service worker", timeout=30)
-    manifest = game.page.send("Page.getAppManifest")
-    check(manifest["errors"] == [], f"the manifest: {manifest['errors']}")
-    icons = {icon["sizes"] for icon in manifest.get("manifest", {}).get("icons", [])}
-    check({"192x192", "512x512"} <= icons, f"the manifest's icons are {icons}")
-    errors = game.page.send("Page.getInstallabilityErrors")["installabilityErrors"]
-    check(errors == [], f"Chromium would not install it: {errors}")
+    installable = game.page.installability()
+    if installable is not None:
+        errors, icons, refusals = installable
+        check(errors == [], f"the manifest: {errors}")
+        check({"192x192", "512x512"} <= icons, f"the manifest's icons are {icons}")
+        check(refusals == [], f"the browser would not install it: {refusals}")
     server.stop()
     try:
-        game.page.send("Page.reload")
-        game.page.wait_for("document.documentElement?.dataset.playable !== undefined", "the page offline")
+        game.page.reload()
         game.fields = {side: game.page.box(f"#IPole{side + 1}") for side in (0, 1)}
         place_by_mouse(game)
         check(game.page.text("Info") == "Ви стріляєте першим!", f"offline: {game.page.text('Info')!r}")
@@ -660,20 +702,25 @@ def installs_and_plays_offline_after_one_visit(browser, url, server):
         server.start(int(url.rsplit(":", 1)[1].strip("/")))
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    site = os.path.abspath(sys.argv[1])
-    wanted = sys.argv[2:]
-    server = Server(site)
-    url = server.start()
-    browser = Browser()
+ENGINES = {"chromium": cdp, "firefox": bidi, "webkit": webdriver}
+
+
+def run(engine, site, wanted):
+    """Every test wanted in one engine; the names of those that failed."""
+    try:
+        browser = engine.Browser()
+    except Failure as error:
+        print(f"FAIL {engine.Browser.name}: {error}", flush=True)
+        return [engine.Browser.name]
+    server = None
     failed = []
     try:
+        server = Server(browser.serve(site))
+        url = server.start()
         for function in TESTS:
             if wanted and function.__name__ not in wanted:
                 continue
-            browser.events.clear()
+            name = f"{function.__name__} [{browser.name}]"
             started = time.monotonic()
             try:
                 if "server" in function.__code__.co_varnames[:function.__code__.co_argcount]:
@@ -681,20 +728,45 @@ def main():
                 else:
                     function(browser, url)
                 # Whatever the pages said to the console meanwhile.
-                time.sleep(0.2)
-                browser.send("Target.getTargets")
                 complaints = browser.complaints()
                 if complaints:
                     raise Failure("the console: " + "; ".join(complaints))
-                print(f"PASS {function.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
+                print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            except Unsupported as reason:
+                browser.complaints()
+                print(f"SKIP {name}: {browser.name} {reason}", flush=True)
             except Exception as error:  # noqa: BLE001 - every failure is reported, then the next test runs
-                failed.append(function.__name__)
-                print(f"FAIL {function.__name__}: {error}", flush=True)
+                failed.append(name)
+                print(f"FAIL {name}: {error}", flush=True)
                 if not isinstance(error, Failure):
                     traceback.print_exc()
     finally:
         browser.close()
-        server.stop()
+        if server:
+            server.stop()
+    return failed
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    site = os.path.abspath(sys.argv[1])
+    engines = [a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--engine=")] or list(ENGINES)
+    wanted = [a for a in sys.argv[2:] if not a.startswith("--engine=")]
+    failed = []
+    for name in engines:
+        engine = ENGINES[name]
+        if not shutil.which(engine.Browser.binary):
+            message = f"{name}: {engine.Browser.binary} is not installed (scripts/install-deps.sh installs it)"
+            if os.environ.get("CI") == "true":
+                failed.append(name)
+                print(f"FAIL {message}", flush=True)
+            else:
+                print(f"SKIP {message}", flush=True)
+            continue
+        started = time.monotonic()
+        failed += run(engine, site, wanted)
+        print(f"{name}: {time.monotonic() - started:.0f} s", flush=True)
     if failed:
         sys.exit(f"{len(failed)} web test(s) failed: {', '.join(failed)}")
 

@@ -67,6 +67,14 @@ SCRIPTS = ["tarvol-module.js", "tarvol.js"]  # emscripten's loader, then the pag
 ICON_SIZES = [32, 192, 512]
 
 
+# Qt places a line of these by their Windows ascent and descent, where a
+# browser takes their hhea ones (ascent 724 and 720 of 1000 against 1093
+# and 1120): the served cuts carry the Windows ones in hhea too, so that a
+# caption centred in its panel stands where the desktop's does in every
+# engine (WebKit knows no ascent-override).
+WINDOWS_LINE = {"URWBookman-Demi.otf", "P052-Bold.otf"}
+
+
 def subset_font(source, target):
     options = subset.Options()
     options.flavor = "woff2"
@@ -77,6 +85,9 @@ def subset_font(source, target):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=UNICODES)
     subsetter.subset(font)
+    if os.path.basename(source) in WINDOWS_LINE:
+        line, windows = font["hhea"], font["OS/2"]
+        line.ascent, line.descent, line.lineGap = windows.usWinAscent, -windows.usWinDescent, 0
     font.flavor = "woff2"
     font.save(target, reorderTables=False)
 

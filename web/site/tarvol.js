@@ -10,6 +10,31 @@
   const PERIODS = [300, 200]; // T1, the sinking ship; T2, the falling shell
   const $ = (id) => document.getElementById(id);
 
+  // A screen narrower than the window, a phone held upright: the window and
+  // the About window scaled down to its width, at its top, so that both
+  // fields show whole and no finger has to pan. The step is the largest
+  // that keeps each field pixel a whole square of device pixels (2 x 2 at
+  // a ratio of 3, as 390 CSS pixels of 3 leave room for 361), the width
+  // itself only where no whole step fits; a wider screen keeps the window
+  // as it is.
+  const WIDTH = 541;
+  const fit = () => {
+    const root = document.documentElement;
+    const width = root.clientWidth;
+    if (width >= WIDTH) {
+      for (const name of ["--fit", "--fit-left", "--fit-top"]) root.style.removeProperty(name);
+      return;
+    }
+    const steps = Math.floor((width * devicePixelRatio) / WIDTH);
+    const scale = steps > 0 ? steps / devicePixelRatio : width / WIDTH;
+    root.style.setProperty("--fit", String(scale));
+    // On a whole CSS pixel: the field pixels then start on device pixels.
+    root.style.setProperty("--fit-left", `${Math.floor((width - WIDTH * scale) / 2)}px`);
+    root.style.setProperty("--fit-top", "0px");
+  };
+  fit();
+  addEventListener("resize", fit);
+
   // The two fields, each in a frame under its heading, which also names its
   // grid for a screen reader.
   const SIDES = [["P1", "Name1", "IPole1", "People"], ["P2", "Name2", "IPole2", "Computer"]];
