@@ -148,12 +148,16 @@ reproducible-check: windows-qt-check package
 
 # Leaks are checked in the tests labelled lsan, whose code is all ours. Qt
 # and the system libraries under it keep caches to the end of the process,
-# which LeakSanitizer would report, so the other tests run without it.
+# which LeakSanitizer would report, so the other tests run without it. The
+# long game under Orca is left out here: its code is the short game's, and
+# the events a whole game sends are counted by an offscreen test that runs
+# here too; it would add four minutes of waiting on the game's animations.
 test-asan: deps
 	cmake --preset asan -B $(ASAN_BUILD) -DTARVOL_APP=$(ASAN_APP) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L lsan
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore $(RETRY)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE lsan --no-tests=ignore \
+	  -E ALongLostGameHeardToItsEndThroughOrca $(RETRY)
 
 # Fuzzes the game with random event streams for FUZZ_SECONDS. It starts from
 # a copy of fuzz/corpus/ in $(FUZZ_BUILD)/corpus, which keeps what it learns

@@ -109,7 +109,9 @@ class Page:
         raise Failure("the page did not settle")
 
     def loaded(self):
-        self.wait_for("document.documentElement?.dataset.playable !== undefined", "the first playable frame")
+        # A loaded machine's engines compile the module slowly: a minute,
+        # not the twenty seconds that any other wait is given.
+        self.wait_for("document.documentElement?.dataset.playable !== undefined", "the first playable frame", 60)
 
     def box(self, selector):
         """The element's border box in CSS pixels of the viewport."""

@@ -23,6 +23,7 @@ engine whose browser is not installed is skipped, and fails the run in CI
 import calendar
 import os
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -754,6 +755,7 @@ def main():
     engines = [a.split("=", 1)[1] for a in sys.argv[2:] if a.startswith("--engine=")] or list(ENGINES)
     wanted = [a for a in sys.argv[2:] if not a.startswith("--engine=")]
     failed = []
+    present = []
     for name in engines:
         engine = ENGINES[name]
         if not shutil.which(engine.Browser.binary):
@@ -764,9 +766,24 @@ def main():
             else:
                 print(f"SKIP {message}", flush=True)
             continue
+        present.append(name)
+    if len(present) == 1:
         started = time.monotonic()
-        failed += run(engine, site, wanted)
-        print(f"{name}: {time.monotonic() - started:.0f} s", flush=True)
+        failed += run(ENGINES[present[0]], site, wanted)
+        print(f"{present[0]}: {time.monotonic() - started:.0f} s", flush=True)
+    else:
+        # The engines at once, each in a process of its own with its own
+        # browser, server and X server: most of a test is spent waiting on
+        # the game's animations, which the engines can share. Each engine's
+        # report is printed whole, in order, once it has ended.
+        runs = [(name, subprocess.Popen([sys.executable, os.path.abspath(__file__), site, f"--engine={name}", *wanted],
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+                for name in present]
+        for name, process in runs:
+            report, _ = process.communicate()
+            print(report, end="", flush=True)
+            if process.returncode != 0:
+                failed.append(name)
     if failed:
         sys.exit(f"{len(failed)} web test(s) failed: {', '.join(failed)}")
 
