@@ -72,7 +72,7 @@ def where_am_i(player, speech, wanted, what):
     return speech.wait_for(mark, wanted, QUICK, what)
 
 
-def reads_alone(speech, mark, at, field=None, what="the cell", typed=False):
+def reads_alone(speech, mark, at, field=None, what="the cell", typed=False, after_where_am_i=False):
     """What Orca said since `mark` when the keyboard's cell reached `at`:
     with `field`, an entry into it, its name and size first; without, a
     move within the field, which names nothing but the cell. Either way the
@@ -81,7 +81,10 @@ def reads_alone(speech, mark, at, field=None, what="the cell", typed=False):
     with it. After a key that `typed` a character, Orca's echo of the
     character comes first: Orca 48 sends it as a character, not a text, and
     it reaches the log as a few garbled bytes, so the first utterance is
-    taken for it, whatever it reads. Returns the cell's utterance."""
+    taken for it, whatever it reads. Right `after_where_am_i`, the end of
+    that reading (the cell's place, "87 of 100") may still come first: it is
+    spoken after the cell's state that where_am_i waits for. Returns the
+    cell's utterance."""
     line = speech.wait_for(mark, CELL_READING.search, QUICK, f"{what} at {at}")
     said = speech.since(mark)
     before = said[:said.index(line)]
@@ -90,7 +93,8 @@ def reads_alone(speech, mark, at, field=None, what="the cell", typed=False):
     # Orca ends some utterances with a full stop, some not.
     before = [spoken.removesuffix(".") for spoken in before[1 if typed else 0:]]
     allowed = set(KEY_ECHOES) | ({field, TABLE_SIZE, WINDOW} if field else set())
-    extra = [spoken for spoken in before if spoken not in allowed]
+    extra = [spoken for spoken in before
+             if spoken not in allowed and not (after_where_am_i and WHERE_AM_I_TAIL.fullmatch(spoken))]
     if extra or (field and field not in before):
         raise Failure(f"{what}: before the cell {line!r} Orca said {before}; "
                       + (f"an entry names {field}, and " if field else "")
@@ -339,7 +343,8 @@ def play_long(player, speech):
     before = min(fired - {cursor}, key=lambda spot: (len(route(cursor, spot)), spot[1], spot[0]))
     mark = speech.mark()
     player.keys(*route(cursor, before))
-    if not reads_alone(speech, mark, before, what="a move onto a cleared cell").startswith(f"{UNFIRED}, "):
+    if not reads_alone(speech, mark, before, what="a move onto a cleared cell",
+                       after_where_am_i=True).startswith(f"{UNFIRED}, "):
         raise Failure(f"the cell {before}, fired at in the game that ended, did not read {UNFIRED!r}: "
                       f"{speech.since(mark)}")
     return len(fired)
@@ -353,6 +358,8 @@ TABLE_SIZE = "table with 10 rows 10 columns"
 WINDOW = "Tarvol v.1.0 frame"
 # Orca's echo of a key that types no character, said before what it does.
 KEY_ECHOES = ("tab", "left shift", "page down", "page up")
+# What "where am I" says after a cell's state: its place among the field's.
+WHERE_AM_I_TAIL = re.compile(r"(list item,? )?\d+ of 100")
 
 
 def expect_fleet_untold(speech, computer_fleet, hit_at):
