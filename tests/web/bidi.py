@@ -88,16 +88,11 @@ class Browser:
         return Page(self, context, params.get("userContext"))
 
     def close(self):
-        try:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        driver.end(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Page(driver.Page):
+class Page(driver.WebDriverActions, driver.Page):
     def __init__(self, browser, context, user_context):
         self.browser = browser
         self.context = context
@@ -154,23 +149,6 @@ class Page(driver.Page):
 
     def perform(self, source):
         self.send("input.performActions", {"context": self.context, "actions": [source]})
-
-    def mouse(self, kind, x, y, button=None):
-        action = {"move": {"type": "pointerMove", "x": round(x), "y": round(y)},
-                  "down": {"type": "pointerDown", "button": driver.WEBDRIVER_BUTTONS.get(button, 0)},
-                  "up": {"type": "pointerUp", "button": driver.WEBDRIVER_BUTTONS.get(button, 0)}}[kind]
-        # A button goes down or up where the last move left the pointer.
-        self.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [action]})
-
-    def tap(self, x, y):
-        self.perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
-                      "actions": [{"type": "pointerMove", "x": round(x), "y": round(y)},
-                                  {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
-
-    def key(self, name):
-        value = driver.WEBDRIVER_KEYS.get(name, name.lower())
-        self.perform({"type": "key", "id": "keyboard",
-                      "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]})
 
 
 def plain(value):

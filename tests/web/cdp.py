@@ -94,12 +94,7 @@ class Browser:
         return Page(self, session, target, context)
 
     def close(self):
-        try:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        driver.end(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

@@ -45,6 +45,21 @@ class Server:
             self.process.wait(timeout=10)
 
 
+def end(process):
+    """Stops a browser, killing it if it does not stop within ten seconds."""
+    try:
+        process.terminate()
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
 def first_line(stream, pattern, what, timeout=60):
     """The first match of `pattern` in what a starting browser writes."""
     deadline = time.monotonic() + timeout
@@ -137,3 +152,24 @@ class Page:
         """The manifest's errors, its icons' sizes and what keeps the site
         from being installed, or None where the engine cannot tell."""
         return None
+
+class WebDriverActions:
+    """The pointer, touch and keys as WebDriver's actions, which BiDi and
+    classic WebDriver share; `perform` sends one source of them."""
+
+    def mouse(self, kind, x, y, button=None):
+        action = {"move": {"type": "pointerMove", "x": round(x), "y": round(y)},
+                  "down": {"type": "pointerDown", "button": WEBDRIVER_BUTTONS.get(button, 0)},
+                  "up": {"type": "pointerUp", "button": WEBDRIVER_BUTTONS.get(button, 0)}}[kind]
+        # A button goes down or up where the last move left the pointer.
+        self.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [action]})
+
+    def tap(self, x, y):
+        self.perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                      "actions": [{"type": "pointerMove", "x": round(x), "y": round(y)},
+                                  {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
+
+    def key(self, name):
+        value = WEBDRIVER_KEYS.get(name, name.lower())
+        self.perform({"type": "key", "id": "keyboard",
+                      "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]})

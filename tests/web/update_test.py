@@ -29,6 +29,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import ROOT, Browser, Failure, Server  # noqa: E402
+from driver import check  # noqa: E402
 
 LAYOUT = os.path.join(ROOT, "web", "build", "site.py")
 DAY = 24 * 3600
@@ -46,11 +47,6 @@ TESTS = []
 def test(function):
     TESTS.append(function)
     return function
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Host:

@@ -28,13 +28,13 @@ import sys
 import time
 import traceback
 
-from PIL import Image, ImageChops
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bidi  # noqa: E402
 import cdp  # noqa: E402
 import webdriver  # noqa: E402
-from driver import ROOT, Failure, Server, Unsupported  # noqa: E402
+from driver import ROOT, Failure, Server, Unsupported, check  # noqa: E402
 
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from screenshots import CLOCK, FLEET, IPOLE1, IPOLE2, LAYOUT, computer_fleet, differing, ink_box, near  # noqa: E402
@@ -59,11 +59,6 @@ TESTS = []
 def test(function):
     TESTS.append(function)
     return function
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def desktop_field(name, field):

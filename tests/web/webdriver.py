@@ -137,7 +137,7 @@ class Browser:
             shutil.rmtree(self.site, ignore_errors=True)
 
 
-class Page(driver.Page):
+class Page(driver.WebDriverActions, driver.Page):
     def __init__(self, browser):
         self.browser = browser
         self.scripts = [LISTEN]
@@ -226,22 +226,6 @@ class Page(driver.Page):
 
     def perform(self, source):
         self.call("POST", "/actions", {"actions": [source]})
-
-    def mouse(self, kind, x, y, button=None):
-        action = {"move": {"type": "pointerMove", "x": round(x), "y": round(y)},
-                  "down": {"type": "pointerDown", "button": driver.WEBDRIVER_BUTTONS.get(button, 0)},
-                  "up": {"type": "pointerUp", "button": driver.WEBDRIVER_BUTTONS.get(button, 0)}}[kind]
-        self.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [action]})
-
-    def tap(self, x, y):
-        self.perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
-                      "actions": [{"type": "pointerMove", "x": round(x), "y": round(y)},
-                                  {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
-
-    def key(self, name):
-        value = driver.WEBDRIVER_KEYS.get(name, name.lower())
-        self.perform({"type": "key", "id": "keyboard",
-                      "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]})
 
 
 def xwd_picture(data):
